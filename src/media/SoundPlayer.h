@@ -1,0 +1,30 @@
+#pragma once
+// The background music and the answer sounds: one media file open, and heard, at a time.
+#include <stdexcept>
+#include <string>
+
+// A failure of the media layer; what() is its message ("No MCI device open" for a stop with
+// nothing open).
+class EMediaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TSoundPlayer {
+public:
+    // folder ends with a path separator; files are opened as folder + name.
+    explicit TSoundPlayer(std::string folder);
+    ~TSoundPlayer();
+    TSoundPlayer(const TSoundPlayer&) = delete;
+    TSoundPlayer& operator=(const TSoundPlayer&) = delete;
+
+    void StartMusic();                    // "bgmepilog.mp3"
+    void PlayAnswerSound(bool correct);   // "pr.wav" / "nepr.wav"
+    void StopMusic();                     // throws EMediaError("No MCI device open") when none open
+
+    bool IsOpen() const;
+
+private:
+    struct TImpl;
+    TImpl* FImpl;
+};

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Lays out the portable program folder: the executables, the media files and the sample banks.
+# Executables and media are refreshed; question files and prog.ini that exist stay untouched,
+# so a teacher's own questions and counters survive every rebuild.
+set -euo pipefail
+build=$1
+folder=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+mkdir -p "$folder"
+for exe in "$build"/src/app/rotanik "$build"/tools/bank/rotanik-bank; do
+  [[ -x "$exe" ]] && install -m 755 "$exe" "$folder/"
+done
+
+for media in test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI; do
+  [[ -f "$root/assets/$media" ]] && install -m 644 "$root/assets/$media" "$folder/"
+done
+
+for level in Nuz Ser Dost Vus; do
+  mkdir -p "$folder/$level"
+  if [[ -d "$root/assets/banks/$level" ]]; then
+    for question in "$root/assets/banks/$level"/*.tx; do
+      [[ -e "$question" ]] || continue
+      target="$folder/$level/$(basename "$question")"
+      [[ -e "$target" ]] || install -m 644 "$question" "$target"
+    done
+  fi
+done
+exit 0
