@@ -1,0 +1,175 @@
+#include "core/FileIo.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Closes the descriptor when the scope ends, however it ends.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd) : FFd(fd) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() { Close(); }
+    int Get() const { return FFd; }
+    bool Valid() const { return FFd >= 0; }
+    // Returns the errno of a failed close, 0 otherwise.
+    int Close()
+    {
+        if (FFd < 0)
+            return 0;
+        const int rc = ::close(FFd);
+        FFd = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int FFd;
+};
+
+int WriteAll(int fd, std::string_view bytes, bool& stoppedShort)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0) {
+            stoppedShort = true;
+            return 0;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+std::string FolderOf(const std::string& fileName)
+{
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+// A name beside the target that no other writer picks: the target's own name, the process and a
+// counter, hidden so that a folder listing of question files never shows it.
+std::string TemporaryName(const std::string& fileName, unsigned attempt)
+{
+    static unsigned counter = 0;
+    const std::string folder = FolderOf(fileName);
+    const std::string base = fileName.substr(folder.size());
+    const auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%u-%llx", static_cast<long>(::getpid()),
+                  ++counter, attempt, ticks & 0xFFFFFF);
+    return folder + "." + base + suffix;
+}
+
+// Makes the rename durable; a failure here cannot undo the rename and is not reported.
+void SyncFolder(const std::string& fileName)
+{
+    const std::string named = FolderOf(fileName);
+    const char* folder = named.empty() ? "." : named.c_str();
+    TDescriptor dir(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Valid())
+        ::fsync(dir.Get());
+}
+
+}  // namespace
+
+int ReadWholeFile(const std::string& fileName, std::string& bytes)
+{
+    bytes.clear();
+    TDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.Valid())
+        return errno;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    // One read normally takes the whole file; the size is only a hint, the loop reads to the end.
+    std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096;
+    bytes.resize(capacity);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd.Get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            bytes.clear();
+            return error;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return 0;
+}
+
+TReplaceResult ReplaceFileContents(const std::string& fileName, std::string_view bytes)
+{
+    // Refuse what an in-place write would refuse. Opening for writing changes nothing; O_NONBLOCK
+    // keeps a FIFO of that name from blocking us.
+    mode_t mode = 0666;
+    bool keepMode = false;
+    {
+        TDescriptor existing(
+            ::open(fileName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (existing.Valid()) {
+            struct stat info {};
+            if (::fstat(existing.Get(), &info) == 0) {
+                if (!S_ISREG(info.st_mode))
+                    return {rsNotCreated, S_ISDIR(info.st_mode) ? EISDIR : EINVAL};
+                mode = info.st_mode & 07777;
+                keepMode = true;
+            }
+        } else if (errno != ENOENT) {
+            return {rsNotCreated, errno};
+        }
+    }
+
+    std::string temporary;
+    int fdNumber = -1;
+    for (unsigned attempt = 0; attempt < 100 && fdNumber < 0; ++attempt) {
+        temporary = TemporaryName(fileName, attempt);
+        fdNumber = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                          mode);
+        if (fdNumber < 0 && errno != EEXIST)
+            return {rsNotCreated, errno};
+    }
+    if (fdNumber < 0)
+        return {rsNotCreated, EEXIST};
+    TDescriptor fd(fdNumber);
+
+    auto fail = [&](TReplaceStage stage, int error) {
+        fd.Close();
+        ::unlink(temporary.c_str());
+        return TReplaceResult{stage, error};
+    };
+
+    if (keepMode)
+        ::fchmod(fd.Get(), mode);  // the umask applied at creation must not narrow an old file's bits
+    bool stoppedShort = false;
+    if (const int error = WriteAll(fd.Get(), bytes, stoppedShort); error != 0 || stoppedShort)
+        return fail(rsNotWritten, error);
+    if (::fsync(fd.Get()) != 0)
+        return fail(rsNotWritten, errno);
+    if (const int error = fd.Close(); error != 0)
+        return fail(rsNotWritten, error);
+    if (::rename(temporary.c_str(), fileName.c_str()) != 0)
+        return fail(rsNotCreated, errno);
+    SyncFolder(fileName);
+    return {};
+}
