@@ -23,6 +23,8 @@ public:
     void StopMusic();                     // throws EMediaError("No MCI device open") when none open
 
     bool IsOpen() const;
+    // True while the open file is still being heard; false once it has played to its end.
+    bool IsPlaying() const;
 
 private:
     struct TImpl;
