@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -223,4 +224,17 @@ TEST(SoundPlayer, MachineWithoutUsableAudioOutputStillOpensPlaysAndStops) {
     }
     if (before) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Opening the audio output must leave Ctrl+C and SIGTERM ending the program as before.
+TEST(SoundPlayer, AudioOutputLeavesInterruptAndTerminateSignalsAlone) {
+    TFixtureFolder fixture;
+    WriteWav(fixture / "pr.wav", 50);
+    TSoundPlayer player(fixture.Folder());
+    player.PlayAnswerSound(true);
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
 }
