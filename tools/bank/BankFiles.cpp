@@ -1,0 +1,114 @@
+#include "bank/BankFiles.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "bank/Utf8Text.h"
+
+namespace bank {
+namespace {
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
+
+int ReadFileBytes(const std::string& fileName, std::string& bytes)
+{
+    bytes.clear();
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error))
+        return EISDIR;
+    errno = 0;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
+                                                               &std::fclose);
+    if (!file)
+        return errno != 0 ? errno : EIO;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, got);
+        if (got < sizeof buffer) {
+            if (std::ferror(file.get()))
+                return errno != 0 ? errno : EIO;
+            return 0;
+        }
+    }
+}
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+std::string WithSeparator(std::string folder)
+{
+    if (folder.empty())
+        return "./";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::optional<int32_t> QuestionNumberOf(std::string_view fileName, std::string_view prefix)
+{
+    constexpr std::string_view extension = ".tx";
+    if (fileName.size() <= prefix.size() + extension.size() || !fileName.starts_with(prefix) ||
+        !fileName.ends_with(extension))
+        return std::nullopt;
+    std::string_view digits =
+        fileName.substr(prefix.size(), fileName.size() - prefix.size() - extension.size());
+    const bool negative = digits.starts_with('-');
+    if (negative)
+        digits.remove_prefix(1);
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0') || (negative && digits == "0"))
+        return std::nullopt;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    if (negative)
+        value = -value;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+TLevelFiles ListLevelFiles(const std::string& folder, TLevel level)
+{
+    TLevelFiles files;
+    const std::string& prefix = LevelInfo(level).Prefix;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder + LevelInfo(level).Folder, error);
+    if (error)
+        return files;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (const auto number = QuestionNumberOf(name, prefix)) {
+            files.Questions.emplace(*number, name);
+            continue;
+        }
+        // Names a teacher may take for question files, but that the test never opens.
+        const std::string lower = AsciiLower(name);
+        if (lower.starts_with(prefix) && lower.ends_with(".tx"))
+            files.Misnamed.push_back(name);
+    }
+    std::sort(files.Misnamed.begin(), files.Misnamed.end());
+    return files;
+}
+
+}  // namespace bank

@@ -1,0 +1,229 @@
+#include "bank/BankTool.h"
+
+#include <optional>
+
+#include "bank/AikenExport.h"
+#include "bank/AikenImport.h"
+#include "bank/BankCheck.h"
+#include "bank/BankFiles.h"
+#include "bank/CheckOutput.h"
+#include "bank/LevelName.h"
+
+namespace bank {
+namespace {
+
+struct TCommandLine {
+    std::string Command;
+    std::vector<std::string> Positional;
+    bool Json = false;
+    bool Replace = false;
+    bool All = false;
+    bool Help = false;
+    std::string Unknown;  // the first option nobody knows
+};
+
+TCommandLine ParseArguments(const std::vector<std::string>& args)
+{
+    TCommandLine line;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            if (arg == "--")
+                optionsEnded = true;
+            else if (arg == "--help" || arg == "-h")
+                line.Help = true;
+            else if (arg == "--json")
+                line.Json = true;
+            else if (arg == "--replace")
+                line.Replace = true;
+            else if (arg == "--all")
+                line.All = true;
+            else if (line.Unknown.empty())
+                line.Unknown = arg;
+            continue;
+        }
+        if (line.Command.empty())
+            line.Command = arg;
+        else
+            line.Positional.push_back(arg);
+    }
+    return line;
+}
+
+int UsageError(std::ostream& err, const std::string& message)
+{
+    err << "rotanik-bank: " << message << "\nДокладніше: rotanik-bank --help\n";
+    return ExitUsage;
+}
+
+// An option that the command does not take is a mistake worth saying, not something to ignore.
+std::optional<int> RefuseOption(const TCommandLine& line, bool allowed, const char* option, std::ostream& err)
+{
+    if (!allowed)
+        return UsageError(err, std::string("параметр ") + option + " не стосується команди " + line.Command);
+    return std::nullopt;
+}
+
+std::optional<int> ResolveFolder(const TCommandLine& line, std::size_t index, const std::string& defaultFolder,
+                                 std::string& folder, std::ostream& err)
+{
+    folder = WithSeparator(line.Positional.size() > index ? line.Positional[index] : defaultFolder);
+    if (!IsFolder(folder))
+        return UsageError(err, "папки «" + folder + "» немає");
+    return std::nullopt;
+}
+
+std::optional<int> ResolveLevel(const std::string& name, TLevel& level, std::ostream& err)
+{
+    if (const auto parsed = ParseLevelName(name)) {
+        level = *parsed;
+        return std::nullopt;
+    }
+    return UsageError(err, "невідомий рівень «" + name +
+                               "»; можна: Легкі, Середні, Достатні, Складні або Nuz, Ser, Dost, Vus");
+}
+
+int RunCheck(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
+{
+    if (line.Replace)
+        return *RefuseOption(line, false, "--replace", err);
+    if (line.All)
+        return *RefuseOption(line, false, "--all", err);
+    if (line.Positional.size() > 1)
+        return UsageError(err, "команда check приймає лише одну папку");
+    std::string folder;
+    if (const auto failed = ResolveFolder(line, 0, defaultFolder, folder, err))
+        return *failed;
+    const TBankReport report = CheckBank(folder);
+    if (line.Json)
+        WriteCheckJson(report, out);
+    else
+        WriteCheckText(report, out);
+    return report.Ok() ? ExitOk : ExitFindings;
+}
+
+int RunImport(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
+{
+    if (line.Json)
+        return *RefuseOption(line, false, "--json", err);
+    if (line.All)
+        return *RefuseOption(line, false, "--all", err);
+    if (line.Positional.size() < 2)
+        return UsageError(err, "команді import потрібні РІВЕНЬ і ФАЙЛ, наприклад: rotanik-bank import Легкі питання.txt");
+    if (line.Positional.size() > 3)
+        return UsageError(err, "забагато аргументів для команди import");
+    TLevel level = lvEasy;
+    if (const auto failed = ResolveLevel(line.Positional[0], level, err))
+        return *failed;
+    std::string folder;
+    if (const auto failed = ResolveFolder(line, 2, defaultFolder, folder, err))
+        return *failed;
+    return ImportAikenFile(level, line.Positional[1], folder, line.Replace, out, err);
+}
+
+int RunExport(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
+{
+    if (line.Json)
+        return *RefuseOption(line, false, "--json", err);
+    if (line.Replace)
+        return *RefuseOption(line, false, "--replace", err);
+    if (line.Positional.empty())
+        return UsageError(err, "команді export потрібен РІВЕНЬ, наприклад: rotanik-bank export Легкі > легкі.txt");
+    if (line.Positional.size() > 2)
+        return UsageError(err, "забагато аргументів для команди export");
+    TLevel level = lvEasy;
+    if (const auto failed = ResolveLevel(line.Positional[0], level, err))
+        return *failed;
+    std::string folder;
+    if (const auto failed = ResolveFolder(line, 1, defaultFolder, folder, err))
+        return *failed;
+    return ExportAiken(level, folder, line.All, out, err);
+}
+
+}  // namespace
+
+const std::string& HelpText()
+{
+    static const std::string text = R"(rotanik-bank — перевірка банків питань «Ротаніка» та обмін питаннями з Moodle (формат Aiken)
+
+Використання:
+  rotanik-bank check [ПАПКА] [--json]
+      Перевіряє чотири банки питань: яких файлів 0–20 бракує, які файли не є
+      правильними питаннями і чому, які містять байти, що не є текстом Windows-1251,
+      які файли (21 і далі) тест ніколи не бере, і чи не натрапить лічильник
+      у prog.ini на наявний файл. Код завершення 0 — лише коли всі чотири банки
+      повні й правильні. --json — звіт для скриптів (опис у посібнику вчителя).
+  rotanik-bank import РІВЕНЬ ФАЙЛ [ПАПКА] [--replace]
+      Додає питання з файлу у форматі Aiken (UTF-8 або Windows-1251) як нові
+      питання рівня — так само, як кнопка «Записати» в редакторі. Спершу
+      перевіряється весь файл; якщо хоч одне питання хибне, не записується нічого.
+      Наявні файли питань не замінюються, якщо не вказано --replace.
+  rotanik-bank export РІВЕНЬ [ПАПКА] [--all]
+      Виводить питання 0–20 рівня (з --all — усі наявні) у форматі Aiken, UTF-8.
+  rotanik-bank --help
+      Ця довідка.
+
+РІВЕНЬ: Легкі, Середні, Достатні, Складні або назва папки Nuz, Ser, Dost, Vus
+(великі чи малі літери — байдуже). ПАПКА — папка програми; без неї береться
+папка, де лежить rotanik-bank.
+
+Формат Aiken: від одного до трьох рядків питання, рівно три варіанти
+«A.» «B.» «C.» (або «A)» «B)» «C)»), потім рядок «ANSWER: X»; питання
+розділяються порожнім рядком.
+
+Коди завершення: 0 — усе гаразд; 1 — знайдено помилки або нічого не записано;
+2 — неправильний виклик.
+
+---
+
+rotanik-bank — checks Rotanik's question banks and moves questions to and from Moodle (Aiken format)
+
+Usage:
+  rotanik-bank check [FOLDER] [--json]
+      Checks the four question banks: which of the files 0-20 are missing, which
+      files are not valid questions and why, which hold bytes that are no
+      Windows-1251 text, which files (21 and above) a test never draws, and
+      whether a counter in prog.ini would meet an existing file. Exits 0 only when
+      all four banks are complete and valid. --json prints a report for scripts.
+  rotanik-bank import LEVEL FILE [FOLDER] [--replace]
+      Adds the questions of an Aiken file (UTF-8 or Windows-1251) as new questions
+      of the level, exactly as the editor's save does. The whole file is checked
+      first; if any question is wrong, nothing is saved. Existing question files
+      are not replaced unless --replace is given.
+  rotanik-bank export LEVEL [FOLDER] [--all]
+      Prints the level's questions 0-20 (with --all, every existing one) as Aiken
+      text in UTF-8.
+  rotanik-bank --help
+      This help.
+
+LEVEL: Легкі, Середні, Достатні, Складні or the folder name Nuz, Ser, Dost, Vus,
+in any letter case. FOLDER is the program folder; without it, the folder that
+holds rotanik-bank is used.
+
+Exit status: 0 done; 1 findings, or nothing saved; 2 bad usage.
+)";
+    return text;
+}
+
+int RunBankTool(const std::vector<std::string>& args, const std::string& defaultFolder, std::ostream& out,
+                std::ostream& err)
+{
+    const TCommandLine line = ParseArguments(args);
+    if (line.Help || line.Command == "help") {
+        out << HelpText();
+        return ExitOk;
+    }
+    if (!line.Unknown.empty())
+        return UsageError(err, "невідомий параметр «" + line.Unknown + "»");
+    if (line.Command.empty())
+        return UsageError(err, "не вказано команду: check, import або export");
+    if (line.Command == "check")
+        return RunCheck(line, defaultFolder, out, err);
+    if (line.Command == "import")
+        return RunImport(line, defaultFolder, out, err);
+    if (line.Command == "export")
+        return RunExport(line, defaultFolder, out, err);
+    return UsageError(err, "невідома команда «" + line.Command + "»; можна: check, import, export");
+}
+
+}  // namespace bank

@@ -1,0 +1,22 @@
+#pragma once
+// The command line of rotanik-bank: check, import, export and the help text.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bank {
+
+// Exit statuses: 0 done (check: all four banks complete and valid), 1 findings or refused,
+// 2 bad usage.
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFindings = 1;
+inline constexpr int ExitUsage = 2;
+
+// args are the arguments after the program name, UTF-8. defaultFolder is used when no FOLDER is
+// given: the folder of the executable.
+int RunBankTool(const std::vector<std::string>& args, const std::string& defaultFolder, std::ostream& out,
+                std::ostream& err);
+
+const std::string& HelpText();
+
+}  // namespace bank

@@ -1,0 +1,163 @@
+#include "bank/CheckOutput.h"
+
+#include <cstdio>
+
+#include "bank/LevelName.h"
+#include "bank/Utf8Text.h"
+#include "core/TestRun.h"
+
+namespace bank {
+namespace {
+
+const char* SeverityName(TSeverity severity)
+{
+    switch (severity) {
+    case TSeverity::Error:
+        return "error";
+    case TSeverity::Warning:
+        return "warning";
+    case TSeverity::Info:
+        break;
+    }
+    return "info";
+}
+
+const char* SeverityMark(TSeverity severity)
+{
+    switch (severity) {
+    case TSeverity::Error:
+        return "помилка";
+    case TSeverity::Warning:
+        return "попередження";
+    case TSeverity::Info:
+        break;
+    }
+    return "до відома";
+}
+
+// Strings reach JSON as valid UTF-8: file names from the disk may hold any bytes.
+std::string JsonString(std::string_view text)
+{
+    const std::string utf8 = IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text));
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20 || b == 0x7F) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(b));
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+template <typename Number>
+std::string JsonNumbers(const std::vector<Number>& numbers)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        out += (i ? "," : "") + std::to_string(numbers[i]);
+    return out + "]";
+}
+
+std::string JsonStrings(const std::vector<std::string>& texts)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        out += (i ? "," : "") + JsonString(texts[i]);
+    return out + "]";
+}
+
+template <typename Number>
+std::string JsonOptional(const std::optional<Number>& value)
+{
+    return value ? std::to_string(*value) : "null";
+}
+
+void WriteFindingJson(const TFinding& f, std::ostream& out)
+{
+    out << "{\"severity\":" << JsonString(SeverityName(f.Severity))
+        << ",\"kind\":" << JsonString(f.Kind) << ",\"message\":" << JsonString(f.Message);
+    if (!f.Reason.empty())
+        out << ",\"reason\":" << JsonString(f.Reason);
+    if (f.Number)
+        out << ",\"number\":" << *f.Number;
+    if (!f.File.empty())
+        out << ",\"file\":" << JsonString(f.File);
+    if (f.Line)
+        out << ",\"line\":" << *f.Line;
+    if (f.Lines)
+        out << ",\"lines\":" << *f.Lines;
+    if (f.Offset)
+        out << ",\"offset\":" << *f.Offset;
+    if (f.Byte)
+        out << ",\"byte\":" << *f.Byte;
+    if (!f.Files.empty())
+        out << ",\"files\":" << JsonStrings(f.Files);
+    if (f.Suggested)
+        out << ",\"suggested\":" << *f.Suggested;
+    out << "}";
+}
+
+}  // namespace
+
+void WriteCheckText(const TBankReport& report, std::ostream& out)
+{
+    out << "Папка програми: " << report.Folder << "\n";
+    std::string failed;
+    for (const TLevelReport& level : report.Levels) {
+        const std::string label = LevelLabel(level.Level);
+        for (const TFinding& finding : level.Findings)
+            out << label << ": " << SeverityMark(finding.Severity) << ": " << finding.Message << "\n";
+
+        out << label << ": підсумок: ";
+        if (level.Ok())
+            out << "банк повний і правильний";
+        else
+            out << "банк НЕ готовий";
+        out << ", файлів 0–20: " << level.Present << " з " << QuestionNumbersDrawn
+            << "; лічильник " << LevelInfo(level.Level).CounterKey << " = " << level.Counter
+            << "; помилок: " << level.Count(TSeverity::Error)
+            << ", попереджень: " << level.Count(TSeverity::Warning) << "\n";
+        if (!level.Ok())
+            failed += (failed.empty() ? "" : ", ") + LevelCaption(level.Level);
+    }
+    if (report.Ok())
+        out << "Усі чотири банки повні й правильні.\n";
+    else
+        out << "Не всі банки готові до тестування (" << failed << ").\n";
+}
+
+void WriteCheckJson(const TBankReport& report, std::ostream& out)
+{
+    out << "{\"folder\":" << JsonString(report.Folder) << ",\"ok\":" << (report.Ok() ? "true" : "false")
+        << ",\"levels\":[";
+    bool firstLevel = true;
+    for (const TLevelReport& level : report.Levels) {
+        const TLevelInfo& info = LevelInfo(level.Level);
+        out << (firstLevel ? "" : ",") << "\n {\"level\":" << JsonString(LevelCaption(level.Level))
+            << ",\"folder\":" << JsonString(info.Folder) << ",\"counterKey\":" << JsonString(info.CounterKey)
+            << ",\"ok\":" << (level.Ok() ? "true" : "false") << ",\"present\":" << level.Present
+            << ",\"missing\":" << JsonNumbers(level.Missing) << ",\"highest\":" << JsonOptional(level.Highest)
+            << ",\"counter\":" << level.Counter << ",\"counterText\":"
+            << (level.CounterText ? JsonString(*level.CounterText) : "null")
+            << ",\"errors\":" << level.Count(TSeverity::Error)
+            << ",\"warnings\":" << level.Count(TSeverity::Warning) << ",\"findings\":[";
+        bool firstFinding = true;
+        for (const TFinding& finding : level.Findings) {
+            out << (firstFinding ? "" : ",") << "\n  ";
+            WriteFindingJson(finding, out);
+            firstFinding = false;
+        }
+        out << "]}";
+        firstLevel = false;
+    }
+    out << "\n]}\n";
+}
+
+}  // namespace bank

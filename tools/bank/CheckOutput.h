@@ -1,0 +1,20 @@
+#pragma once
+// The two forms of a bank check: lines for a person, JSON for a script.
+#include <ostream>
+
+#include "bank/BankCheck.h"
+
+namespace bank {
+
+// One line per finding, each starting with the level ("Легкі (Nuz): ..."), a summary line per
+// level and a closing verdict. UTF-8.
+void WriteCheckText(const TBankReport& report, std::ostream& out);
+
+// One JSON object, described in the teacher's guide:
+// {"folder", "ok", "levels": [{"level", "folder", "counterKey", "ok", "present", "missing",
+//   "highest", "counter", "counterText", "errors", "warnings", "findings": [{"severity", "kind",
+//   "message", and where they apply "reason", "number", "file", "line", "lines", "offset",
+//   "byte", "files", "suggested"}]}]}
+void WriteCheckJson(const TBankReport& report, std::ostream& out);
+
+}  // namespace bank
