@@ -1,7 +1,16 @@
-#include <cstdio>
+// The program entry: the application object, the windows created once in their order, and the
+// message loop, which shows the main window only.
+#include "ui/Application.h"
+#include "ui/Forms.h"
+#include "ui/Startup.h"
+#include "ui/Unit1.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("Rotanik: the program window is not there yet.");
-    return 0;
+    Application application(argc, argv);
+    CreateForms();
+    if (!Form1)
+        return 1;
+    Form1->show();
+    return application.exec();
 }

@@ -1,0 +1,98 @@
+#include "support/ProgramFolderFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <stdexcept>
+
+#include "support/TinyMusic.h"
+#include "ui/ProgramFolder.h"
+#include "ui/TextCodec.h"
+
+TProgramFolderFixture::TProgramFolderFixture()
+{
+    if (!FDir.isValid())
+        throw std::runtime_error("no temporary folder for the program folder fixture");
+    SetProgramFolder(ExeDir());
+}
+
+TProgramFolderFixture::~TProgramFolderFixture()
+{
+    SetProgramFolder(std::string());
+}
+
+QString TProgramFolderFixture::Path(const QString& relative) const
+{
+    return relative.isEmpty() ? FDir.path() : FDir.filePath(relative);
+}
+
+std::string TProgramFolderFixture::ExeDir() const
+{
+    return QDir(FDir.path()).absolutePath().toStdString() + "/";
+}
+
+void TProgramFolderFixture::WriteFile(const QString& relative, const QByteArray& bytes) const
+{
+    const QString name = Path(relative);
+    QDir().mkpath(QFileInfo(name).absolutePath());
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write fixture file " + name.toStdString());
+}
+
+void TProgramFolderFixture::WriteQuestion(TLevel level, int number, const QStringList& textLines,
+                                          const QStringList& answers, int correctOption) const
+{
+    QStringList lines = textLines.mid(0, 3);
+    while (lines.size() < 3)
+        lines << QString();
+    for (int i = 0; i < 3; ++i) {
+        lines << answers.value(i);
+        lines << (i + 1 == correctOption ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    const std::optional<std::string> bytes = ToCp1251(lines.join(QStringLiteral("\r\n")));
+    if (!bytes)
+        throw std::runtime_error("fixture question text is not Windows-1251");
+    const std::string name = QuestionFileName(ExeDir(), level, number);
+    const QString relative = QDir(Path()).relativeFilePath(QString::fromStdString(name));
+    WriteFile(relative, QByteArray::fromStdString(*bytes));
+}
+
+void TProgramFolderFixture::WriteBank(TLevel level) const
+{
+    for (int n = 0; n <= 20; ++n) {
+        WriteQuestion(level, n,
+                      {QStringLiteral("Питання %1").arg(n), QStringLiteral("рядок 2"),
+                       QStringLiteral("рядок 3")},
+                      {QStringLiteral("Відповідь %1.1").arg(n), QStringLiteral("Відповідь %1.2").arg(n),
+                       QStringLiteral("Відповідь %1.3").arg(n)},
+                      CorrectOptionOf(n));
+    }
+}
+
+int TProgramFolderFixture::NumberInText(const QString& firstLine)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("^Питання (\\d+)")).match(firstLine);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+void TProgramFolderFixture::WriteBanner() const
+{
+    QImage banner(318, 62, QImage::Format_RGB32);
+    banner.fill(QColor(30, 90, 160));
+    if (!banner.save(Path(QStringLiteral("test2.bmp")), "BMP"))
+        throw std::runtime_error("cannot write the fixture banner");
+}
+
+void TProgramFolderFixture::WriteMusic() const
+{
+    WriteFile(QStringLiteral("bgmepilog.mp3"), TinyMusicFile());
+}
+
+void TProgramFolderFixture::RemoveFile(const QString& relative) const
+{
+    QFile::remove(Path(relative));
+}
