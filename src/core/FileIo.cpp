@@ -1,5 +1,6 @@
 #include "core/FileIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -90,18 +91,14 @@ int ReadWholeFile(const std::string& fileName, std::string& bytes)
     TDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (!fd.Valid())
         return errno;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0)
-        return errno;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    // One read normally takes the whole file; the size is only a hint, the loop reads to the end.
-    std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096;
-    bytes.resize(capacity);
+    // Files here are small and read often (one question file per question shown), so the common
+    // case is one read: a regular file hands over everything up to the amount asked for, and
+    // gives less only at its end. Only a file that fills the first buffer costs a look at its
+    // size and further reads. A folder fails the read with EISDIR.
+    constexpr std::size_t firstRead = 16384;
+    bytes.resize(firstRead);
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
         const ssize_t n = ::read(fd.Get(), bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR)
@@ -110,9 +107,13 @@ int ReadWholeFile(const std::string& fileName, std::string& bytes)
             bytes.clear();
             return error;
         }
-        if (n == 0)
-            break;
         used += static_cast<std::size_t>(n);
+        if (n == 0 || used < bytes.size())
+            break;
+        struct stat info {};
+        const std::size_t size =
+            ::fstat(fd.Get(), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+        bytes.resize(std::max(size + 1, bytes.size() * 2));
     }
     bytes.resize(used);
     return 0;

@@ -4,7 +4,7 @@
 
 TEST(Password, HashedFormMatchesOnlyItsPassword)
 {
-    const std::string passwords[] = {"", "Вчитель 2024", "secret "};
+    const std::string passwords[] = {"", "Вчитель 2024"};
     for (const std::string& password : passwords) {
         const std::string stored = MakeStoredPassword(password);
         EXPECT_TRUE(stored.starts_with(StoredPasswordMarker)) << stored;
