@@ -1,0 +1,65 @@
+#include "core/QuestionStore.h"
+
+#include <array>
+#include <filesystem>
+
+#include "core/ProgIni.h"
+#include "core/SettingsLock.h"
+
+namespace {
+
+constexpr std::string_view CountersSection = "NUMBERS";
+
+// A counter raised past the largest 32-bit value wraps to the smallest, as the decimal text of a
+// hand-edited prog.ini allows; it must not be undefined behaviour.
+int32_t NextNumber(int32_t number)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(number) + 1u);
+}
+
+// A folder of the question file's name is no question to replace: creating the file then fails
+// with the usual create error.
+bool QuestionFileExists(const std::string& fileName)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(fileName, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
+TSaveResult SaveNewQuestion(const std::string& exeDir, TLevel level, std::string_view text,
+                            const TConfirmReplace& confirmReplace)
+{
+    const TProgIni ini(exeDir + "prog.ini");
+    // Held from reading the counters to writing them back, and released on every way out.
+    const TSettingsLock lock(SettingsLockFileName(exeDir), ini.FileName());
+
+    std::array<int32_t, AllLevels.size()> counters{};
+    for (TLevel each : AllLevels)
+        counters[each] = ini.ReadNumber(CountersSection, LevelInfo(each).CounterKey, 0);
+
+    TSaveResult result;
+    result.Number = counters[level];
+    result.FileName = QuestionFileName(exeDir, level, result.Number);
+
+    if (!IsValidQuestionText(text)) {
+        result.Status = ssInvalid;
+        return result;
+    }
+    // The counter alone gives the number, so a file of that number means the counters were lost,
+    // reset or edited, or an earlier counter write failed: replacing it is the teacher's call.
+    if (QuestionFileExists(result.FileName) && !(confirmReplace && confirmReplace(result.FileName))) {
+        result.Status = ssDeclined;
+        return result;
+    }
+
+    SaveQuestionText(result.FileName, text);
+
+    counters[level] = NextNumber(counters[level]);
+    for (TLevel each : AllLevels)
+        ini.WriteNumber(CountersSection, LevelInfo(each).CounterKey, counters[each]);
+
+    result.Status = ssSaved;
+    return result;
+}

@@ -1,0 +1,275 @@
+// The editor's save of a new question: numbering by the counters, the question before replacing a
+// file, failures, and two processes saving into one program folder at once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/Cp1251.h"
+#include "core/Errors.h"
+#include "core/ProgIni.h"
+#include "core/QuestionStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A throw-away program folder with the four level folders; its path ends with a separator.
+class TProgramFolder {
+public:
+    TProgramFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "rotanik-store-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        FPath = pattern + "/";
+        for (const char* level : {"Nuz", "Ser", "Dost", "Vus"})
+            fs::create_directory(FPath + level);
+    }
+    ~TProgramFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(FPath, ignored);
+    }
+    TProgramFolder(const TProgramFolder&) = delete;
+    TProgramFolder& operator=(const TProgramFolder&) = delete;
+
+    const std::string& Path() const { return FPath; }
+    std::string operator/(const std::string& relative) const { return FPath + relative; }
+
+    int32_t Counter(const char* key) const
+    {
+        return TProgIni(FPath + "prog.ini").ReadNumber("NUMBERS", key, -1);
+    }
+
+private:
+    std::string FPath;
+};
+
+std::string Bytes(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const std::string& fileName, const std::string& bytes)
+{
+    std::ofstream(fileName, std::ios::binary) << bytes;
+}
+
+std::string Cp1251(const char* utf8) { return Utf8ToCp1251(utf8).Bytes; }
+
+// Nine lines with the given flags at lines 4, 6 and 8.
+std::string Question(const std::string& first, const char* f4, const char* f6, const char* f8)
+{
+    return first + "\r\n\r\n\r\n" + Cp1251("Відповідь 1") + "\r\n" + f4 + "\r\n" + Cp1251("Відповідь 2")
+           + "\r\n" + f6 + "\r\n" + Cp1251("Відповідь 3") + "\r\n" + f8 + "\r\n";
+}
+
+const TConfirmReplace NeverAsked = [](const std::string&) {
+    ADD_FAILURE() << "no question file should have existed";
+    return false;
+};
+
+}  // namespace
+
+TEST(QuestionStore, FirstSaveWithoutProgIniUsesNumberZeroAndWritesAllFourCounters)
+{
+    TProgramFolder folder;
+    const std::string text = Question(Cp1251("Столиця України?"), "0", "1", "0");
+
+    const TSaveResult result = SaveNewQuestion(folder.Path(), lvMedium, text, NeverAsked);
+
+    EXPECT_EQ(result.Status, ssSaved);
+    EXPECT_EQ(result.Number, 0);
+    EXPECT_EQ(result.FileName, folder / "Ser/ser0.tx");
+    EXPECT_EQ(Bytes(folder / "Ser/ser0.tx"), text);
+    EXPECT_EQ(Bytes(folder / "prog.ini"), "[NUMBERS]\r\nNumber1=0\r\nNumber2=1\r\nNumber3=0\r\nNumber4=0\r\n");
+}
+
+TEST(QuestionStore, SavesNumberConsecutivelyPerLevelAndKeepTheOtherCounters)
+{
+    TProgramFolder folder;
+    Write(folder / "prog.ini", "[NUMBERS]\r\nNumber3=7\r\nNumber4=$1a\r\n");
+    const std::string text = Question("Q", "1", "0", "0");
+
+    EXPECT_EQ(SaveNewQuestion(folder.Path(), lvMedium, text, NeverAsked).Number, 0);
+    EXPECT_EQ(SaveNewQuestion(folder.Path(), lvMedium, text, NeverAsked).Number, 1);
+    EXPECT_EQ(SaveNewQuestion(folder.Path(), lvEasy, text, NeverAsked).Number, 0);
+    EXPECT_EQ(SaveNewQuestion(folder.Path(), lvHard, text, NeverAsked).FileName, folder / "Vus/vus26.tx");
+
+    EXPECT_EQ(Bytes(folder / "Ser/ser0.tx"), text);
+    EXPECT_EQ(Bytes(folder / "Ser/ser1.tx"), text);
+    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), text);
+    EXPECT_EQ(folder.Counter("Number1"), 1);
+    EXPECT_EQ(folder.Counter("Number2"), 2);
+    EXPECT_EQ(folder.Counter("Number3"), 7);
+    EXPECT_EQ(folder.Counter("Number4"), 27);
+}
+
+TEST(QuestionStore, TextIsStoredByteForByteWhateverFollowsLineEight)
+{
+    TProgramFolder folder;
+    const std::string twelveLines = Question(Cp1251("Рядок \xA0з пробілом "), "0", "0", "1")
+                                    + "line 9\r\n\tline 10\r\nline 11 ";
+    const std::string noFinalBreak = "a\r\nb\r\nc\r\nd\r\n1\r\ne\r\n0\r\nf\r\n0";
+    const std::string loneBreaks = "a\nb\rc\nd\n0\re\n1\rf\n0";
+
+    for (const std::string& text : {twelveLines, noFinalBreak, loneBreaks}) {
+        const TSaveResult result = SaveNewQuestion(folder.Path(), lvSufficient, text, NeverAsked);
+        ASSERT_EQ(result.Status, ssSaved);
+        EXPECT_EQ(Bytes(result.FileName), text);
+    }
+    EXPECT_EQ(folder.Counter("Number3"), 3);
+}
+
+TEST(QuestionStore, InvalidTextsWriteNothing)
+{
+    TProgramFolder folder;
+    const std::string invalid[] = {
+        "\r\n",  // the editor's text box as it starts
+        Question("Q", "1", "1", "0"),
+        Question("Q", "1", "1", "1"),
+        Question("Q", "0", "0", "0"),
+        Question("Q", "1 ", "0", "0"),
+        Question("Q", "0", "2", "0"),
+        "a\r\nb\r\nc\r\nd\r\n0\r\ne\r\n1\r\nf",  // eight lines: line 8 reads as empty
+    };
+    for (const std::string& text : invalid) {
+        const TSaveResult result = SaveNewQuestion(folder.Path(), lvEasy, text, NeverAsked);
+        EXPECT_EQ(result.Status, ssInvalid);
+        EXPECT_FALSE(fs::exists(folder / "Nuz/nuz0.tx"));
+        EXPECT_FALSE(fs::exists(folder / "prog.ini"));
+    }
+}
+
+TEST(QuestionStore, ExistingFileOfTheNumberIsReplacedOnlyWhenConfirmed)
+{
+    TProgramFolder folder;
+    const std::string old = Question("old", "1", "0", "0");
+    const std::string text = Question("new", "0", "1", "0");
+    Write(folder / "Nuz/nuz0.tx", old);
+
+    std::vector<std::string> asked;
+    const TSaveResult declined = SaveNewQuestion(folder.Path(), lvEasy, text, [&](const std::string& name) {
+        asked.push_back(name);
+        return false;
+    });
+    EXPECT_EQ(declined.Status, ssDeclined);
+    EXPECT_EQ(asked, std::vector<std::string>{folder / "Nuz/nuz0.tx"});
+    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), old);
+    EXPECT_FALSE(fs::exists(folder / "prog.ini"));
+
+    // No one to ask counts as No.
+    EXPECT_EQ(SaveNewQuestion(folder.Path(), lvEasy, text, nullptr).Status, ssDeclined);
+    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), old);
+
+    const TSaveResult replaced = SaveNewQuestion(folder.Path(), lvEasy, text, [](const std::string&) { return true; });
+    EXPECT_EQ(replaced.Status, ssSaved);
+    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), text);
+    EXPECT_EQ(folder.Counter("Number1"), 1);
+}
+
+TEST(QuestionStore, MissingLevelFolderFailsWithTheCreateErrorAndChangesNoCounter)
+{
+    TProgramFolder folder;
+    fs::remove(folder / "Vus");
+    try {
+        SaveNewQuestion(folder.Path(), lvHard, Question("Q", "1", "0", "0"), NeverAsked);
+        FAIL() << "the save should have failed";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + folder / "Vus/vus0.tx" + "\". No such file or directory");
+    }
+    EXPECT_FALSE(fs::exists(folder / "prog.ini"));
+}
+
+TEST(QuestionStore, UnwritableProgIniFailsAfterTheQuestionFileAndReleasesTheLock)
+{
+    TProgramFolder folder;
+    fs::create_directory(folder / "prog.ini");  // a folder in its place refuses every write, also root's
+    const std::string text = Question("Q", "0", "0", "1");
+    try {
+        SaveNewQuestion(folder.Path(), lvEasy, text, NeverAsked);
+        FAIL() << "the save should have failed";
+    } catch (const EIniWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + folder / "prog.ini");
+    }
+    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), text);
+
+    // Once prog.ini can be written again, the counter still gives number 0, and the file that the
+    // failed save left is not lost without a question.
+    fs::remove(folder / "prog.ini");
+    bool asked = false;
+    const TSaveResult again = SaveNewQuestion(folder.Path(), lvEasy, text, [&](const std::string&) {
+        asked = true;
+        return true;
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(again.Number, 0);
+    EXPECT_EQ(folder.Counter("Number1"), 1);
+}
+
+TEST(QuestionStore, NoLockFileMeansNothingIsWritten)
+{
+    TProgramFolder folder;
+    fs::create_directory(folder / "prog.ini.lock");
+    EXPECT_THROW(SaveNewQuestion(folder.Path(), lvEasy, Question("Q", "1", "0", "0"), NeverAsked),
+                 EIniWriteError);
+    EXPECT_FALSE(fs::exists(folder / "Nuz/nuz0.tx"));
+    EXPECT_FALSE(fs::exists(folder / "prog.ini"));
+}
+
+// Two running copies sharing one program folder: each save must get its own number, and no
+// counter increase may be lost.
+TEST(QuestionStore, TwoProcessesSavingAtOnceGetDistinctNumbersAndTheRightCounter)
+{
+    TProgramFolder folder;
+    constexpr int SavesEach = 50;
+    const auto text = [](int copy, int i) {
+        return Question("copy " + std::to_string(copy) + " question " + std::to_string(i), "0", "1", "0");
+    };
+
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < 2; ++copy) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int status = 0;
+            try {
+                for (int i = 0; i < SavesEach; ++i) {
+                    const TSaveResult result = SaveNewQuestion(folder.Path(), lvEasy, text(copy, i),
+                                                               [&](const std::string&) {
+                                                                   status = 2;  // a number met twice
+                                                                   return false;
+                                                               });
+                    if (result.Status != ssSaved)
+                        status = status ? status : 3;
+                }
+            } catch (...) {
+                status = 4;
+            }
+            ::_exit(status);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
+
+    std::set<std::string> expected, found;
+    for (int copy = 0; copy < 2; ++copy)
+        for (int i = 0; i < SavesEach; ++i)
+            expected.insert(text(copy, i));
+    for (int number = 0; number < 2 * SavesEach; ++number)
+        found.insert(Bytes(folder / ("Nuz/nuz" + std::to_string(number) + ".tx")));
+    EXPECT_EQ(found.size(), expected.size()) << "texts lost or mixed up";
+    EXPECT_TRUE(found == expected);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Nuz"), fs::directory_iterator()), 2 * SavesEach);
+    EXPECT_EQ(folder.Counter("Number1"), 2 * SavesEach);
+}
