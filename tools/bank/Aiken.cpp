@@ -135,7 +135,7 @@ private:
             else if (c.Kind == TLineKind::Option)
                 Fail(number, "варіант відповіді «" + LetterName(c.Letter) + "» без тексту питання перед ним");
             else
-                Problem(number, "рядок «ANSWER:» без питання перед ним");
+                Problem(number, "«ANSWER:» без питання перед ним");
             break;
         case TState::Text:
             TakeInText(number, line, c, afterBlank);
@@ -201,7 +201,7 @@ private:
                 std::string hint;
                 if (LooksLikeCyrillicOption(c.Text + "."))
                     hint = " (літеру набрано кирилицею? потрібна латинська)";
-                Problem(number, "рядок «ANSWER:» має називати A, B або C, а в ньому «" + c.Text + "»" + hint);
+                Problem(number, "«ANSWER:» має називати A, B або C, а тут «" + c.Text + "»" + hint);
             } else {
                 FQuestion.Correct = c.Letter;
                 FResult.Questions.push_back(std::move(FQuestion));

@@ -103,7 +103,7 @@ void CheckFile(const std::string& path, const std::string& name, int32_t number,
         finding.Offset = *offset;
         finding.Byte = value;
         finding.Message = std::string(value == 0x98 ? "байт " : "керівний байт ") + hex + " у " +
-                          Ordinal(LineOrdinalAt(bytes, *offset)) + " рядку (зсув " +
+                          std::to_string(LineOrdinalAt(bytes, *offset)) + "-му рядку (зсув " +
                           std::to_string(*offset) + ") — це не текст Windows-1251";
         add(std::move(finding));
     } else if (LooksLikeUtf8(bytes)) {
