@@ -137,6 +137,16 @@ TEST_F(QuestionFileTest, ShortFilesAndOddFlagsReadAsNotCorrect)
     EXPECT_EQ(ReadQuestionFile(Name).Correct, (std::array<bool, 3>{true, true, false}));
 }
 
+TEST_F(QuestionFileTest, LargeFileIsReadWhole)
+{
+    const std::string longLine(70000, 'w');  // larger than a single read takes
+    WriteBytes(Name, longLine + "\r\n\r\n\r\nA\r\n0\r\nB\r\n0\r\nC\r\n1\r\n" + longLine);
+    const TQuestion q = ReadQuestionFile(Name);
+    EXPECT_EQ(q.TextLines[0], longLine);
+    EXPECT_EQ(q.Answers[2], "C");
+    EXPECT_EQ(q.Correct, (std::array<bool, 3>{false, false, true}));
+}
+
 TEST_F(QuestionFileTest, OpenErrorsNameTheFileAndTheReason)
 {
     const std::string missing = Folder / "Nuz/nuz20.tx";
