@@ -1,8 +1,8 @@
 #include "support/TinyMusic.h"
 
 // A fraction of a second of a 440 Hz tone, 8 kHz mono MPEG layer III without tags, made with
-//   ffmpeg -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=0.3" -ac 1 -c:a libmp3lame \
-//          -b:a 8k -write_xing 0 -id3v2_version 0 -map_metadata -1 tiny.mp3
+//   ffmpeg -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=0.3" -ac 1
+//          -c:a libmp3lame -b:a 8k -write_xing 0 -id3v2_version 0 -map_metadata -1 tiny.mp3
 namespace {
 const unsigned char TinyMp3[] = {
     0xff, 0xe3, 0x18, 0xc4, 0x00, 0x0a, 0xf0, 0x06, 0xd5, 0xb9, 0x41, 0x00, 0x02, 0xff, 0x47, 0x70,

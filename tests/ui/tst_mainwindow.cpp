@@ -1,0 +1,537 @@
+// The main test window driven as a student drives it: menus, tool buttons, options, the accept
+// button and typed keys, over a fixture program folder.
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "support/ModalHelpers.h"
+#include "support/ProgramFolderFixture.h"
+#include "ui/Forms.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PieGauge.h"
+#include "ui/Picture.h"
+#include "ui/Shape.h"
+#include "ui/Startup.h"
+#include "ui/Unit1.h"
+#include "ui/Unit4.h"
+
+namespace {
+
+const QString NineBlanks = QStringLiteral("         ");
+
+// What the results window showed when it was opened modally, read before it is closed with "Ok".
+struct TShownResults {
+    bool Shown = false;
+    QString Grade;
+    QString Level;
+    int Progress = -1;
+};
+
+void CloseResultsWhenModal(TShownResults* results)
+{
+    WhenActiveModal([results](QWidget* modal) {
+        auto* form = qobject_cast<TForm4*>(modal);
+        if (!form)
+            return false;
+        results->Shown = true;
+        results->Grade = form->Label4->text();
+        results->Level = form->Label6->text();
+        results->Progress = form->Gauge1->Progress();
+        QTest::mouseClick(form->Button1, Qt::LeftButton);
+        return true;
+    });
+}
+
+QRadioButton* Option(int option)
+{
+    QRadioButton* options[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3};
+    return options[option - 1];
+}
+
+// Clicks the option's mark, where a student clicks.
+void ClickOption(int option)
+{
+    QRadioButton* button = Option(option);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+QString FirstQuestionLine()
+{
+    return Form1->Memo1->document()->firstBlock().text();
+}
+
+int ShownNumber()
+{
+    return TProgramFolderFixture::NumberInText(FirstQuestionLine());
+}
+
+int OptionFor(bool correct)
+{
+    const int right = TProgramFolderFixture::CorrectOptionOf(ShownNumber());
+    return correct ? right : right % 3 + 1;
+}
+
+// Types a key where the keyboard focus is, as the platform delivers it.
+void TypeKey(Qt::Key key, const QString& text = QString())
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Form1;
+    if (text.isEmpty())
+        QTest::keyClick(target, key);
+    else
+        QTest::sendKeyEvent(QTest::Click, target, key, text, Qt::NoModifier);
+}
+
+}  // namespace
+
+class TMainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TProgramFolderFixture> FFolder;
+    std::unique_ptr<TMessageBoxAnswerer> FBoxes;
+
+    // A program folder with banner, music and the easy bank.
+    void PrepareFolder(bool music = true, bool banner = true)
+    {
+        FFolder = std::make_unique<TProgramFolderFixture>();
+        if (banner)
+            FFolder->WriteBanner();
+        if (music)
+            FFolder->WriteMusic();
+        FFolder->WriteBank(lvEasy);
+    }
+
+    bool OpenWindows()
+    {
+        CreateForm1();
+        CreateForm4();
+        Form1->show();
+        return QTest::qWaitForWindowActive(Form1);
+    }
+
+    QString Status() const { return Form1->StatusPanel1->text(); }
+
+private slots:
+    void init() { FBoxes = std::make_unique<TMessageBoxAnswerer>(); }
+
+    void cleanup()
+    {
+        delete Form1;  // the results windows are its children
+        Form1 = nullptr;
+        Form4 = nullptr;
+        FBoxes.reset();
+        FFolder.reset();
+    }
+
+    void startsInTheStateAfterProgramStart()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        QVERIFY(FBoxes->Seen().isEmpty());
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Тест"));
+        QCOMPARE(Form1->centralWidget()->size(), QSize(570, 456));
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест не розпочатий"));
+        QCOMPARE(Form1->StatusPanel2->text(), QString());
+        QCOMPARE(Form1->Label1->text(), QString());
+        QCOMPARE(Form1->Label4->text(), QString());
+        QCOMPARE(Form1->Label5->text(), QString());
+        QVERIFY(Form1->Label8->isHidden());
+        QVERIFY(!Form1->Button1->isEnabled());
+        QVERIFY(Form1->GroupBox1->isEnabled());
+        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(Form1->Timer2->isActive());
+        QCOMPARE(Form1->Shape9->geometry(), QRect(44, 403, 1, 10));
+        QCOMPARE(Form1->Shape6->geometry(), QRect(52, 312, 17, 2));
+        QCOMPARE(Form1->Image1->Image().size(), QSize(318, 62));
+        QCOMPARE(Form1->Memo1->document()->blockCount(), 9);
+        QCOMPARE(Form1->N11->text(), QStringLiteral("Почати тест "));
+        QCOMPARE(Form1->N11->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+        QCOMPARE(Form1->N12->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+        QCOMPARE(Form1->N13->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+        // The clock in the third panel appears after the first second.
+        QCOMPARE(Form1->StatusPanel3->text(), QString());
+        QVERIFY(WaitUntil([] { return !Form1->StatusPanel3->text().isEmpty(); }, 3000));
+    }
+
+    // Availability of the menu items and what the tool buttons do, phase by phase.
+    void commandsFollowTheTestRun()
+    {
+        PrepareFolder();
+        FFolder->WriteBank(lvMedium);
+        QVERIFY(OpenWindows());
+        auto expect = [](bool start, bool restart, bool levels, bool editor, bool info) {
+            QCOMPARE(Form1->N11->isEnabled(), start);
+            QCOMPARE(Form1->N12->isEnabled(), restart);
+            QCOMPARE(Form1->N2->menuAction()->isEnabled(), levels);
+            QCOMPARE(Form1->N7->isEnabled(), editor);
+            QCOMPARE(Form1->N8->menuAction()->isEnabled(), info);
+            QVERIFY(Form1->N13->isEnabled());
+            QVERIFY(Form1->N10->isEnabled());
+        };
+        auto checkedLevels = [] {
+            QString marks;
+            for (QAction* item : {Form1->N3, Form1->N4, Form1->N5, Form1->N6})
+                marks += item->isChecked() ? QLatin1Char('x') : QLatin1Char('-');
+            return marks;
+        };
+
+        expect(false, false, true, true, true);
+        QCOMPARE(checkedLevels(), QStringLiteral("----"));
+        QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);  // start is not available yet
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест не розпочатий"));
+
+        Form1->N4->trigger();
+        expect(true, false, false, true, true);
+        QCOMPARE(checkedLevels(), QStringLiteral("-x--"));
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Середні"));
+        QCOMPARE(Form1->StatusPanel2->text(), QStringLiteral("Питання Середні"));
+
+        QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);
+        expect(false, true, false, false, false);
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест розпочатий"));
+        QVERIFY(Form1->Timer1->isActive());
+        QVERIFY(Form1->Button1->isEnabled());
+        QCOMPARE(Form1->Label4->text(), QStringLiteral("0"));
+        QCOMPARE(Form1->Label5->text(), QStringLiteral("0"));
+        QVERIFY(ShownNumber() >= 0);
+        const QString question = FirstQuestionLine();
+        QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);  // does nothing during a test
+        QCOMPARE(FirstQuestionLine(), question);
+
+        ClickOption(OptionFor(true));
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QCOMPARE(Form1->Shape6->geometry(), QRect(52, 300, 17, 14));
+
+        QTest::mouseClick(Form1->SpeedButton2, Qt::LeftButton);  // restart
+        expect(false, true, true, true, true);
+        QCOMPARE(checkedLevels(), QStringLiteral("----"));
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест Не завершено"));
+        QCOMPARE(Form1->Label1->text(), NineBlanks);
+        QCOMPARE(Form1->StatusPanel2->text(), QString());
+        QCOMPARE(Form1->Label4->text(), QStringLiteral("0"));
+        QCOMPARE(Form1->Shape6->geometry(), QRect(52, 312, 17, 2));
+        QCOMPARE(Form1->Shape9->width(), 1);
+        QVERIFY(!Form1->Timer1->isActive());
+        QVERIFY(!Form1->GroupBox1->isEnabled());
+        QVERIFY(Form1->Label8->isHidden());
+
+        // The restart started the music again, so a test at another level can start.
+        Form1->N6->trigger();
+        FFolder->WriteBank(lvHard);
+        QCOMPARE(Form1->Label1->text(), QStringLiteral("Складні"));
+        QCOMPARE(checkedLevels(), QStringLiteral("---x"));
+        QVERIFY(FBoxes->Seen().isEmpty());
+    }
+
+    // Twenty questions with the mouse for the options and the accept button and the Enter key for
+    // the next question; any character after the twentieth shows the results.
+    void wholeTestWithMouseAndEnter()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        Form1->N3->trigger();
+        Form1->N11->trigger();
+        QSet<int> asked;
+        for (int i = 1; i <= 20; ++i) {
+            const int number = ShownNumber();
+            QVERIFY2(number >= 0 && number <= 20, qPrintable(FirstQuestionLine()));
+            QVERIFY(!asked.contains(number));
+            asked.insert(number);
+            QCOMPARE(Form1->RadioButton1->text(), QStringLiteral("Відповідь %1.1").arg(number));
+            QVERIFY(Form1->Timer1->isActive());
+            QVERIFY(Form1->Label8->isHidden());
+
+            const bool correct = i % 2 == 1;
+            ClickOption(OptionFor(correct));
+            QVERIFY(Option(OptionFor(correct))->isChecked());
+            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+            QVERIFY(!Form1->Button1->isEnabled());
+            QVERIFY(!Form1->Timer1->isActive());
+            QVERIFY(Form1->Label8->isVisible());
+            // The disabled button passed the focus to the window itself, so Enter reaches the test.
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
+            QCOMPARE(Form1->Label4->text(), QString::number((i + 1) / 2));
+            QCOMPARE(Form1->Label5->text(), QString::number(i / 2));
+            if (i < 20)
+                TypeKey(i % 2 ? Qt::Key_Return : Qt::Key_Enter);
+        }
+        QCOMPARE(Form1->Shape6->geometry(), QRect(52, 312 - 120, 17, 122));
+        QCOMPARE(Form1->Shape3->geometry(), QRect(500, 312 - 120, 17, 122));
+        QCOMPARE(Form1->Shape6->accessibleName(), QStringLiteral("Правильні відповіді: 10"));
+
+        TShownResults results;
+        CloseResultsWhenModal(&results);
+        TypeKey(Qt::Key_X, QStringLiteral("x"));
+        QVERIFY(results.Shown);
+        QCOMPARE(results.Grade, QStringLiteral("6"));
+        QCOMPARE(results.Level, QStringLiteral("Легкі"));
+        QCOMPARE(results.Progress, 10);
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест завершено"));
+        QVERIFY(FBoxes->Seen().isEmpty());
+
+        // After a restart the twentieth question still counts as shown: any character shows the
+        // results again, with the counts back at 0.
+        Form1->N12->trigger();
+        TShownResults again;
+        CloseResultsWhenModal(&again);
+        TypeKey(Qt::Key_Space, QStringLiteral(" "));
+        QVERIFY(again.Shown);
+        QCOMPARE(again.Grade, QStringLiteral("0"));
+        QCOMPARE(again.Level, NineBlanks);
+        QCOMPARE(again.Progress, 0);
+    }
+
+    // A key typed into a control stays with that control; only the window itself takes it.
+    void keysTypedIntoAControlDoNotReachTheTest()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        Form1->N3->trigger();
+        Form1->N11->trigger();
+        ClickOption(1);
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        const QString question = FirstQuestionLine();
+        // Clicking into the question box moves the focus there.
+        QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Memo1));
+        TypeKey(Qt::Key_Return);
+        QCOMPARE(FirstQuestionLine(), question);
+        QCOMPARE(Form1->TestRun().Shown, 1);
+        // The accept button takes Enter as a press while it holds the focus.
+        Form1->TestRun().Shown = 1;
+        Form1->setFocus();
+        TypeKey(Qt::Key_Return);
+        QCOMPARE(Form1->TestRun().Shown, 2);
+        QVERIFY(Form1->Button1->isEnabled());
+        Form1->Button1->setFocus();
+        TypeKey(Qt::Key_Return);
+        QVERIFY(!Form1->Button1->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
+    }
+
+    void acceptingWithoutASelectionWarns()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        Form1->N3->trigger();
+        Form1->N11->trigger();
+        QVERIFY(!Form1->RadioButton1->isChecked() && !Form1->RadioButton2->isChecked() &&
+                !Form1->RadioButton3->isChecked());
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QCOMPARE(FBoxes->Seen().size(), 1);
+        QCOMPARE(FBoxes->Seen()[0].Caption, QStringLiteral("Warning"));
+        QCOMPARE(FBoxes->Seen()[0].Text, QStringLiteral("Необхідно вибрати відповідь"));
+        QCOMPARE(FBoxes->Seen()[0].Icon, QMessageBox::Warning);
+        QCOMPARE(FBoxes->Seen()[0].Buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(Form1->Button1->isEnabled());
+        QVERIFY(!Form1->Timer1->isActive());
+        QCOMPARE(Form1->Label4->text(), QStringLiteral("0"));
+    }
+
+    // The next question's file is gone: the error box, and the old question stays on display,
+    // can be accepted again, and the test goes on with the next drawn number.
+    void missingQuestionFileIsReportedAndTheTestGoesOn()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        Form1->N3->trigger();
+        Form1->N11->trigger();
+        ClickOption(OptionFor(true));
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        const QString question = FirstQuestionLine();
+        const int nextNumber = Form1->TestRun().Drawn[2];
+        const std::string missing = QuestionFileName(FFolder->ExeDir(), lvEasy, nextNumber);
+        FFolder->RemoveFile(QStringLiteral("Nuz/nuz%1.tx").arg(nextNumber));
+
+        TypeKey(Qt::Key_Return);
+        QCOMPARE(FBoxes->Seen().size(), 1);
+        QCOMPARE(FBoxes->Seen()[0].Caption, ApplicationTitle());
+        QCOMPARE(FBoxes->Seen()[0].Icon, QMessageBox::Critical);
+        QCOMPARE(FBoxes->Seen()[0].Text,
+                 QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+                     .arg(QString::fromStdString(missing)));
+        QCOMPARE(FirstQuestionLine(), question);
+        QVERIFY(Form1->Button1->isEnabled());
+        QVERIFY(Form1->Timer1->isActive());
+        QVERIFY(Form1->Label8->isHidden());
+        // A window manager gives the activation back when the box closes; offscreen does not.
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+
+        ClickOption(OptionFor(true));
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QCOMPARE(Form1->Label4->text(), QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
+        TypeKey(Qt::Key_Return);
+        QCOMPARE(ShownNumber(), Form1->TestRun().Drawn[3]);
+        QCOMPARE(FBoxes->Seen().size(), 1);
+    }
+
+    // 488 seconds of running clock: the results window stands open without waiting and a fresh
+    // hidden one takes its place in Form4; the test goes on.
+    void timeLimitShowsResultsWithoutWaiting()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        Form1->N3->trigger();
+        Form1->N11->trigger();
+        ClickOption(OptionFor(true));
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        TypeKey(Qt::Key_Return);
+        Form1->Timer1->stop();  // the ticks are given by hand below
+        Form1->TestRun().Indicator = 1;
+        TForm4* first = Form4;
+        for (int tick = 1; tick < 488; ++tick)
+            Form1->Timer1Timer();
+        QCOMPARE(Form4, first);
+        QVERIFY(!first->isVisible());
+        QCOMPARE(Form1->Shape9->width(), 488);
+
+        Form1->Timer1Timer();
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isModal());
+        QVERIFY(Form4 != first);
+        QVERIFY(Form4 != nullptr);
+        QVERIFY(!Form4->isVisible());
+        QCOMPARE(Form4->parentWidget(), static_cast<QWidget*>(Form1));
+        QCOMPARE(first->Label4->text(), QStringLiteral("1"));
+        QCOMPARE(first->Label6->text(), QStringLiteral("Легкі"));
+        QCOMPARE(first->Gauge1->Progress(), 1);
+        QVERIFY(!Form1->Timer1->isActive());
+        QCOMPARE(Form1->Shape9->width(), 489);
+
+        // The student goes on: the main window stays usable and the clock runs past the limit.
+        ClickOption(OptionFor(true));
+        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        Form1->setFocus();
+        TypeKey(Qt::Key_Return);
+        QVERIFY(Form1->Timer1->isActive());
+        Form1->Timer1Timer();
+        QCOMPARE(Form1->Shape9->width(), 490);
+        QVERIFY(FBoxes->Seen().isEmpty());
+        first->close();
+    }
+
+    void exitAsksForConfirmation()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        FBoxes->Queue(QStringLiteral("&No"));
+        Form1->N13->trigger();
+        QCOMPARE(FBoxes->Seen().size(), 1);
+        QCOMPARE(FBoxes->Seen()[0].Caption, QStringLiteral("Confirm"));
+        QCOMPARE(FBoxes->Seen()[0].Text, QStringLiteral("Ви впевнені, що бажеєте вийти"));
+        QCOMPARE(FBoxes->Seen()[0].Icon, QMessageBox::Question);
+        QCOMPARE(FBoxes->Seen()[0].Buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+        QVERIFY(Form1->isVisible());
+
+        FBoxes->Queue(QStringLiteral("&No"));
+        QVERIFY(!Form1->close());  // the close box and the system menu ask in the same way
+        QCOMPARE(FBoxes->Seen().size(), 2);
+        QVERIFY(Form1->isVisible());
+
+        FBoxes->Queue(QStringLiteral("&Yes"));
+        QTest::mouseClick(Form1->SpeedButton4, Qt::LeftButton);
+        QCOMPARE(FBoxes->Seen().size(), 3);
+        QVERIFY(!Form1->isVisible());
+    }
+
+    // Failures of the creation handler: the picture stops the later steps with an error box, the
+    // music stops only the last one silently.
+    void creationFailures_data()
+    {
+        QTest::addColumn<QByteArray>("banner");  // "missing" for no file
+        QTest::addColumn<bool>("music");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("picture missing") << QByteArray("missing") << true
+                                         << QStringLiteral("Cannot open file \"%1\". No such file or directory.");
+        QTest::newRow("picture too short") << QByteArray("BM\x01\x02", 4) << true
+                                           << QStringLiteral("Stream read error.");
+        QTest::newRow("picture of another kind") << QByteArray("GIF89a this is no bitmap at all") << true
+                                                 << QStringLiteral("Bitmap image is not valid.");
+        QTest::newRow("music missing") << QByteArray() << false << QString();
+    }
+
+    void creationFailures()
+    {
+        QFETCH(QByteArray, banner);
+        QFETCH(bool, music);
+        QFETCH(QString, message);
+        PrepareFolder(music, banner.isEmpty());
+        if (!banner.isEmpty() && banner != "missing")
+            FFolder->WriteFile(QStringLiteral("test2.bmp"), banner);
+        QVERIFY(OpenWindows());
+
+        if (message.isEmpty()) {
+            QVERIFY(FBoxes->Seen().isEmpty());
+            QCOMPARE(Form1->TestRun().Indicator, 1);
+            QVERIFY(!Form1->Timer1->isActive());
+        } else {
+            QCOMPARE(FBoxes->Seen().size(), 1);
+            QCOMPARE(FBoxes->Seen()[0].Caption, ApplicationTitle());
+            QCOMPARE(FBoxes->Seen()[0].Text, message.contains(QLatin1String("%1"))
+                                                 ? message.arg(FFolder->Path(QStringLiteral("test2.bmp")))
+                                                 : message);
+            // The steps after the picture did not run: the clock and the indicator go on.
+            QCOMPARE(Form1->Shape9->width(), 37);
+            QVERIFY(Form1->Timer1->isActive());
+        }
+        QVERIFY(Form1->Label8->isHidden());
+        QVERIFY(!Form1->Button1->isEnabled());
+        QVERIFY(Form1->N11->isEnabled());
+        QVERIFY(Form1->N12->isEnabled());
+        QCOMPARE(Form1->Label1->text(), QString());
+
+        // With no music open, every start fails at stopping it; only the status changes.
+        FBoxes->Clear();
+        Form1->N11->trigger();
+        QCOMPARE(FBoxes->Seen().size(), 1);
+        QCOMPARE(FBoxes->Seen()[0].Text, QStringLiteral("No MCI device open."));
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест розпочатий"));
+        QVERIFY(Form1->N11->isEnabled());
+        QVERIFY(Form1->N7->isEnabled());
+        QCOMPARE(Form1->Label4->text(), QString());
+
+        // Once the music file is there, a restart starts it and a start without a level succeeds
+        // with an empty question.
+        FFolder->WriteMusic();
+        Form1->N12->trigger();
+        Form1->N11->trigger();
+        QCOMPARE(FBoxes->Seen().size(), 1);
+        QVERIFY(!Form1->N11->isEnabled());
+        QCOMPARE(Form1->Label4->text(), QStringLiteral("0"));
+        QCOMPARE(Form1->RadioButton1->text(), QString());
+    }
+
+    // Question lines wider than the box wrap inside it, each starting on a line of its own.
+    void longQuestionLinesWrapInsideTheBox()
+    {
+        PrepareFolder();
+        const QString longLine = QStringLiteral("Дуже довгий рядок питання, ").repeated(4);
+        for (int n = 0; n <= 20; ++n)
+            FFolder->WriteQuestion(lvEasy, n, {longLine, QStringLiteral("другий"), QString()},
+                                   {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")}, 1);
+        QVERIFY(OpenWindows());
+        Form1->N3->trigger();
+        Form1->N11->trigger();
+        const QTextDocument* text = Form1->Memo1->document();
+        QCOMPARE(text->blockCount(), 9);
+        QCOMPARE(text->firstBlock().text(), longLine);
+        QVERIFY(text->firstBlock().layout()->lineCount() > 1);
+        QCOMPARE(text->firstBlock().next().text(), QStringLiteral("другий"));
+        QVERIFY(Form1->Memo1->isReadOnly());
+    }
+};
+
+QTEST_MAIN(TMainWindowTest)
+#include "tst_mainwindow.moc"
