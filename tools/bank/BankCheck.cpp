@@ -184,9 +184,10 @@ TLevelReport CheckLevel(const std::string& folder, TLevel level)
         finding.Message = "немає папки " + info.Folder +
                           " — тест цього рівня не знайде жодного питання";
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            const std::string name = entry.path().filename().string();
-            if (name != info.Folder && FoldCase(name) == FoldCase(info.Folder) && entry.is_directory())
+        for (std::filesystem::directory_iterator entries(folder, error);
+             !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+            const std::string name = entries->path().filename().string();
+            if (name != info.Folder && FoldCase(name) == FoldCase(info.Folder) && entries->is_directory(error))
                 finding.Message += " (є папка " + name + ", але назва має бути саме " + info.Folder + ")";
         }
         report.Findings.push_back(std::move(finding));

@@ -96,8 +96,12 @@ TLevelFiles ListLevelFiles(const std::string& folder, TLevel level)
     std::filesystem::directory_iterator entries(folder + LevelInfo(level).Folder, error);
     if (error)
         return files;
-    for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().string();
+    // Stepping with an error code: a folder that turns unreadable midway ends the listing, it does
+    // not throw.
+    for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        if (error)
+            break;
+        const std::string name = entries->path().filename().string();
         if (const auto number = QuestionNumberOf(name, prefix)) {
             files.Questions.emplace(*number, name);
             continue;
