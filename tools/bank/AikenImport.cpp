@@ -196,9 +196,13 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     if (!replace) {
         const std::vector<std::string> inTheWay = FilesInTheWay(folder, level, counter, prepared.size());
         if (!inTheWay.empty()) {
-            err << "Лічильник " << info.CounterKey << " = " << counter << " у prog.ini, тож нові питання "
-                << "отримали б номери " << NumberRange(counter, counter + static_cast<int64_t>(prepared.size()) - 1)
-                << ", але такі файли вже є: " << JoinShort(inTheWay) << ".\n"
+            if (ini.ReadText("NUMBERS", info.CounterKey))
+                err << "Лічильник " << info.CounterKey << " = " << counter << " у prog.ini";
+            else
+                err << "Лічильника " << info.CounterKey << " у prog.ini немає, тобто він 0";
+            err << ", тож нові питання отримали б " << (prepared.size() == 1 ? "номер " : "номери ")
+                << NumberRange(counter, counter + static_cast<int64_t>(prepared.size()) - 1)
+                << (inTheWay.size() == 1 ? ", але такий файл уже є: " : ", але такі файли вже є: ") << JoinShort(inTheWay) << ".\n"
                 << "Імпорт не замінює наявних питань, тому нічого не записано. Виправте лічильник у prog.ini "
                 << "(порада: " << info.CounterKey << "=" << SuggestedCounter(folder, level)
                 << ") або, якщо ці файли справді треба замінити, повторіть команду з --replace.\n";
