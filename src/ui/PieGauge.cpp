@@ -56,11 +56,12 @@ QImage TPieGauge::Render(int share, const QFont& font, const QColor& face)
         const double endX = std::nearbyint(50.0 + 50.0 * std::sin(theta));
         const double endY = std::nearbyint(50.0 - 50.0 * std::cos(theta));
         const double endAngle = std::atan2(50.0 - endY, endX - 50.0) * 180.0 / std::numbers::pi;
-        double sweep = std::fmod(90.0 - endAngle + 720.0, 360.0);
-        if (sweep == 0.0)
-            sweep = 360.0;
+        const double sweep = std::fmod(90.0 - endAngle + 720.0, 360.0);
         painter.setBrush(Look::Lime);
-        painter.drawPie(disc, 90 * 16, -static_cast<int>(std::lround(sweep * 16)));
+        if (sweep == 0.0)
+            painter.drawEllipse(disc);  // the edge came back to 12 o'clock: the whole disc
+        else
+            painter.drawPie(disc, 90 * 16, -static_cast<int>(std::lround(sweep * 16)));
     }
 
     // White combined by exclusive-or turns lime into magenta and red into cyan. Without
