@@ -92,14 +92,29 @@ int ReadWholeFile(const std::string& fileName, std::string& bytes)
     if (!fd.Valid())
         return errno;
     // Files here are small and read often (one question file per question shown), so the common
-    // case is one read: a regular file hands over everything up to the amount asked for, and
-    // gives less only at its end. Only a file that fills the first buffer costs a look at its
-    // size and further reads. A folder fails the read with EISDIR.
-    constexpr std::size_t firstRead = 16384;
-    bytes.resize(firstRead);
-    std::size_t used = 0;
+    // case is one read into a buffer on the stack: a regular file hands over everything up to the
+    // amount asked for and gives less only at its end. Only a file that fills the buffer costs a
+    // look at its size and further reads. A folder fails the read with EISDIR.
+    char first[16384];
+    ssize_t n;
+    do
+        n = ::read(fd.Get(), first, sizeof first);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno;
+    bytes.assign(first, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < sizeof first)
+        return 0;
+
+    struct stat info {};
+    const std::size_t size =
+        ::fstat(fd.Get(), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::size_t used = bytes.size();
+    bytes.resize(std::max(size + 1, used * 2));
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), bytes.data() + used, bytes.size() - used);
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        n = ::read(fd.Get(), bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -107,13 +122,9 @@ int ReadWholeFile(const std::string& fileName, std::string& bytes)
             bytes.clear();
             return error;
         }
-        used += static_cast<std::size_t>(n);
-        if (n == 0 || used < bytes.size())
+        if (n == 0)
             break;
-        struct stat info {};
-        const std::size_t size =
-            ::fstat(fd.Get(), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-        bytes.resize(std::max(size + 1, bytes.size() * 2));
+        used += static_cast<std::size_t>(n);
     }
     bytes.resize(used);
     return 0;
