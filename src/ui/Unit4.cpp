@@ -121,6 +121,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
     QPalette note = Memo1->palette();
     note.setColor(QPalette::Base, Look::MoneyGreen);
     Memo1->setPalette(note);
+    Memo1->document()->setDocumentMargin(2);
     Memo1->setPlainText(NoteLines.join(QLatin1Char('\n')));
     Memo1->setAccessibleName(NoteLines.join(QLatin1Char(' ')).simplified());
 
