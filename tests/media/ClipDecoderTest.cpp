@@ -32,6 +32,11 @@ struct TEncoding {
     int Tolerance;  // lossy encoders only come close to the picture's colours
 };
 
+void PrintTo(const TEncoding& encoding, std::ostream* out)
+{
+    *out << encoding.Encoder;
+}
+
 class ClipEncodings : public testing::TestWithParam<TEncoding> {};
 
 // Where the n-th picture chunk of an AVI file ends, walking the chunks of its 'movi' list.
