@@ -1,8 +1,40 @@
-// Placeholder until the editor windows land.
+// The editor command and the creation of the editor's three windows.
 #include "ui/EditorEntry.h"
-#include "ui/Startup.h"
 
-void RunEditorEntry(const std::string&) {}
-void CreateForm2() {}
-void CreateForm3() {}
-void CreateForm7() {}
+#include <QLineEdit>
+
+#include "core/ProgIni.h"
+#include "ui/Forms.h"
+#include "ui/Startup.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit7.h"
+
+void RunEditorEntry(const std::string& exeDir)
+{
+    const std::optional<std::string> enter = TProgIni(exeDir + "prog.ini").ReadText("ENTER", "Ent");
+    // Compared exactly: any other value (another case, blanks, empty) leaves the editor shut.
+    if (!enter || *enter == "No") {
+        Form7->ShowModal();
+    } else if (*enter == "Yes") {
+        Form3->Edit1->clear();
+        Form3->ShowModal();
+    }
+}
+
+void CreateForm2()
+{
+    Form2 = new TForm2;
+    Form2->FormCreate();
+}
+
+void CreateForm3()
+{
+    Form3 = new TForm3;
+}
+
+void CreateForm7()
+{
+    Form7 = new TForm7;
+    Form7->FormCreate();
+}

@@ -1,0 +1,111 @@
+#include "ui/Unit3.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "core/Password.h"
+#include "core/ProgIni.h"
+#include "ui/Forms.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PasswordField.h"
+#include "ui/Unit2.h"
+
+namespace {
+
+const QSize OuterSize(257, 149);
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    button->setAccessibleName(text);
+    return button;
+}
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Пароль"));
+    setAccessibleName(windowTitle());
+    resize(OuterSize);  // the client size until the first showing knows the frame
+    move(470, 301);
+
+    Label1 = new QLabel(QStringLiteral("Введіть пароль"), this);
+    Label1->move(40, 8);
+    Edit1 = MakePasswordField(this, QRect(32, 32, 185, 21), Label1->text());
+    Label1->setBuddy(Edit1);
+    Button1 = MakeButton(this, QStringLiteral("Прийняти"), QRect(24, 72, 75, 25));
+    Button2 = MakeButton(this, QStringLiteral("Відмінити"), QRect(144, 72, 75, 25));
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+
+    Edit1->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+void TForm3::ShowModal()
+{
+    Edit1->setFocus();
+    exec();
+}
+
+void TForm3::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!FShownBefore) {
+        FShownBefore = true;
+        if (const QWindow* handle = windowHandle()) {
+            const QMargins frame = handle->frameMargins();
+            resize(OuterSize.width() - frame.left() - frame.right(),
+                   OuterSize.height() - frame.top() - frame.bottom());
+        }
+    }
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the password field accepts, exactly as "Прийняти" does.
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandlePasswordDialogKey(this, event))
+        QDialog::keyPressEvent(event);
+}
+
+void TForm3::Button1Click()
+{
+    const std::string exeDir = Form2 ? Form2->ExeDir() : std::string();
+    const std::optional<std::string> stored =
+        TProgIni(exeDir + "prog.ini").ReadText("PASSWORD", "Kod");
+    if (!PasswordMatches(Edit1->text().toStdString(), stored)) {
+        ShowErrorBox(QStringLiteral("Невірний пароль"));
+        Edit1->setFocus();
+        return;
+    }
+    // The check stays on screen, disabled behind the editor, and goes once the editor is closed.
+    if (Form2)
+        Form2->ShowModal();
+    close();
+}
+
+void TForm3::Button2Click()
+{
+    close();
+}

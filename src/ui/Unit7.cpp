@@ -1,0 +1,103 @@
+#include "ui/Unit7.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Errors.h"
+#include "core/Password.h"
+#include "core/ProgIni.h"
+#include "ui/Forms.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PasswordField.h"
+#include "ui/ProgramFolder.h"
+#include "ui/Unit2.h"
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    button->setAccessibleName(text);
+    return button;
+}
+
+}  // namespace
+
+TForm7::TForm7(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Введення паролю"));
+    setAccessibleName(windowTitle());
+    setFixedSize(312, 136);
+
+    Label1 = new QLabel(QStringLiteral("Введіть новий пароль"), this);
+    Label1->move(48, 8);
+    Edit1 = MakePasswordField(this, QRect(40, 24, 225, 21), Label1->text());
+    Label1->setBuddy(Edit1);
+    Label2 = new QLabel(QStringLiteral("Повторіть введений пароль"), this);
+    Label2->move(48, 48);
+    Edit2 = MakePasswordField(this, QRect(40, 64, 225, 21), Label2->text());
+    Label2->setBuddy(Edit2);
+    Button1 = MakeButton(this, QStringLiteral("Прийняти"), QRect(48, 96, 75, 25));
+    Button2 = MakeButton(this, QStringLiteral("Відмінити"), QRect(176, 96, 75, 25));
+    // The repeat comes last: Tab goes from the first field to the buttons.
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Edit2);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm7::Button2Click);
+}
+
+void TForm7::FormCreate()
+{
+    // Placed here once; a later move by the user is kept for the next opening.
+    move(370, 290);
+}
+
+void TForm7::ShowModal()
+{
+    if (focusWidget() == nullptr)  // the first opening starts in the first field
+        Edit1->setFocus();
+    exec();
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandlePasswordDialogKey(this, event))
+        QDialog::keyPressEvent(event);
+}
+
+void TForm7::Button1Click()
+{
+    if (Edit1->text() != Edit2->text()) {
+        ShowErrorBox(QStringLiteral("Не правильний повтор паролю"));
+        return;
+    }
+    const std::string stored = MakeStoredPassword(Edit1->text().toStdString());
+    // Nothing is stored before the editor has been closed: a program ended meanwhile leaves the
+    // lock as it was.
+    if (Form2)
+        Form2->ShowModal();
+    try {
+        const TProgIni ini(ProgramFolder() + "prog.ini");
+        ini.WriteText("ENTER", "Ent", "Yes");
+        ini.WriteText("PASSWORD", "Kod", stored);
+    } catch (const EIniWriteError& error) {
+        // The dialog stays open with both fields as typed; the next "Прийняти" tries again.
+        ShowApplicationError(QString::fromStdString(error.what()));
+        return;
+    }
+    close();
+}
+
+void TForm7::Button2Click()
+{
+    close();
+}
