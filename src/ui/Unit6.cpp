@@ -195,7 +195,7 @@ TForm6::TForm6(QWidget* parent)
     GroupBox1->setFont(AboutFont(13));
     GroupBox1->setAccessibleName(GroupBox1->title());
     GroupBox1->setGeometry(224, 144, 153, 113);
-    Label4 = MakeLabel(GroupBox1, QStringLiteral("Розробка: команда Ротанік"), {8, 24});
+    Label4 = MakeLabel(GroupBox1, QStringLiteral("Розробка: Ротанік"), {8, 24});
     Label5 = MakeLabel(GroupBox1, QStringLiteral("Мова: C++ і Qt 6"), {8, 40});
     Label6 = MakeLabel(GroupBox1, QStringLiteral("Для шкіл України"), {8, 56});
     Label7 = MakeLabel(GroupBox1, QStringLiteral("Тести і редактор питань"), {8, 72});

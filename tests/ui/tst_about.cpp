@@ -91,6 +91,8 @@ private slots:
             QVERIFY(!label->text().isEmpty());
             QCOMPARE(label->accessibleName(), label->text());
         }
+        for (QLabel* line : {form->Label4, form->Label5, form->Label6, form->Label7, form->Label8})
+            QVERIFY2(line->geometry().right() < form->GroupBox1->width(), qPrintable(line->text()));
         QCOMPARE(form->Button1->accessibleName(), form->Button1->text());
         QCOMPARE(form->size(), QSize(528, 303));
         // The picture is built in and stretched over its whole area.
