@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramFolder.h"
 #include "ui/TextCodec.h"
+#include "ui/WindowLook.h"
 
 namespace {
 
@@ -117,7 +119,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place
 }  // namespace
 
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    // A plain window rather than a dialog, so that window managers offer its minimise button.
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -125,6 +128,10 @@ TForm2::TForm2(QWidget* parent)
     setToolTip(QStringLiteral("Редактор питань"));
     setAccessibleName(windowTitle());
     setSizeGripEnabled(false);
+    setFont(WindowFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ButtonFaceColor());
+    setPalette(face);
     resize(OuterSize);  // the client size until the first showing knows the frame
 
     Memo1 = new QPlainTextEdit(this);

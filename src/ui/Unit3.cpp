@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QWindow>
 
@@ -11,6 +12,7 @@
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PasswordField.h"
+#include "ui/WindowLook.h"
 #include "ui/Unit2.h"
 
 namespace {
@@ -34,6 +36,10 @@ TForm3::TForm3(QWidget* parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Пароль"));
     setAccessibleName(windowTitle());
+    setFont(WindowFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ButtonFaceColor());
+    setPalette(face);
     resize(OuterSize);  // the client size until the first showing knows the frame
     move(470, 301);
 

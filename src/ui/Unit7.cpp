@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include "core/Errors.h"
@@ -11,6 +12,7 @@
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PasswordField.h"
+#include "ui/WindowLook.h"
 #include "ui/ProgramFolder.h"
 #include "ui/Unit2.h"
 
@@ -34,6 +36,10 @@ TForm7::TForm7(QWidget* parent)
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Введення паролю"));
     setAccessibleName(windowTitle());
+    setFont(WindowFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ButtonFaceColor());
+    setPalette(face);
     setFixedSize(312, 136);
 
     Label1 = new QLabel(QStringLiteral("Введіть новий пароль"), this);
