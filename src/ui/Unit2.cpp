@@ -19,6 +19,7 @@
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/QuestionStore.h"
+#include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramFolder.h"
@@ -339,6 +340,11 @@ void TForm2::ReportUnmappable(const QString& text)
 
 void TForm2::Button1Click()
 {
+    RunHandler([this] { SaveAsNewQuestion(); });
+}
+
+void TForm2::SaveAsNewQuestion()
+{
     const QString text = MemoText();
     // The check looks at the flag lines only, which are plain ASCII in any encoding, so the
     // invalid message comes first, as it would for a text that converts.
@@ -353,19 +359,14 @@ void TForm2::Button1Click()
         ReportUnmappable(text);
         return;
     }
-    try {
-        const TSaveResult result = SaveNewQuestion(
-            FExeDir, CheckedLevel(), *bytes, [](const std::string& fileName) {
-                return ConfirmBox(QStringLiteral("Файл питання \"%1\" вже існує. Замінити його?")
-                                      .arg(QString::fromStdString(fileName)));
-            });
-        if (result.Status == ssInvalid)
-            ShowErrorBox(InvalidTextMessage);
-    } catch (const EFileError& error) {
-        ShowApplicationError(QString::fromStdString(error.what()));
-    } catch (const EIniWriteError& error) {
-        ShowApplicationError(QString::fromStdString(error.what()));
-    }
+    // A failure to write the file or the counters ends the save in the application's error box.
+    const TSaveResult result =
+        SaveNewQuestion(FExeDir, CheckedLevel(), *bytes, [](const std::string& fileName) {
+            return ConfirmBox(QStringLiteral("Файл питання \"%1\" вже існує. Замінити його?")
+                                  .arg(QString::fromStdString(fileName)));
+        });
+    if (result.Status == ssInvalid)
+        ShowErrorBox(InvalidTextMessage);
 }
 
 void TForm2::Button2Click()
@@ -375,6 +376,11 @@ void TForm2::Button2Click()
 
 void TForm2::Button3Click()
 {
+    RunHandler([this] { OpenAsStartingPoint(); });
+}
+
+void TForm2::OpenAsStartingPoint()
+{
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
     const QStringList chosen = OpenDialog1->selectedFiles();
@@ -382,12 +388,10 @@ void TForm2::Button3Click()
         return;
     // Offered again the next time.
     OpenDialog1->selectFile(chosen.first());
-    try {
-        const std::string bytes = ReadChosenFile(QFile::encodeName(chosen.first()).toStdString());
-        SetMemoText(FromCp1251(WithCrLfBreaks(bytes)));
-    } catch (const EFileError& error) {
-        ShowApplicationError(QString::fromStdString(error.what()));
-    }
+    // A file that cannot be read ends here, in the application's error box; the text box keeps
+    // its text.
+    const std::string bytes = ReadChosenFile(QFile::encodeName(chosen.first()).toStdString());
+    SetMemoText(FromCp1251(WithCrLfBreaks(bytes)));
 }
 
 void TForm2::BitBtn1Click()

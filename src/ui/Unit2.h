@@ -55,6 +55,8 @@ protected:
 private:
     QRadioButton* RadioButtonOf(TLevel level) const;
     void KeepCheckedRadioAsTabStop();
+    void SaveAsNewQuestion();
+    void OpenAsStartingPoint();
     void ReportUnmappable(const QString& text);
 
     std::string FExeDir;

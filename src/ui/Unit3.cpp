@@ -9,6 +9,7 @@
 
 #include "core/Password.h"
 #include "core/ProgIni.h"
+#include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PasswordField.h"
@@ -96,6 +97,11 @@ void TForm3::keyPressEvent(QKeyEvent* event)
 }
 
 void TForm3::Button1Click()
+{
+    RunHandler([this] { CheckPassword(); });
+}
+
+void TForm3::CheckPassword()
 {
     const std::string exeDir = Form2 ? Form2->ExeDir() : std::string();
     const std::optional<std::string> stored =

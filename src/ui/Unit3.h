@@ -28,5 +28,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void CheckPassword();
+
     bool FShownBefore = false;
 };

@@ -6,9 +6,9 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "core/Errors.h"
 #include "core/Password.h"
 #include "core/ProgIni.h"
+#include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PasswordField.h"
@@ -82,6 +82,11 @@ void TForm7::keyPressEvent(QKeyEvent* event)
 
 void TForm7::Button1Click()
 {
+    RunHandler([this] { AcceptNewPassword(); });
+}
+
+void TForm7::AcceptNewPassword()
+{
     if (Edit1->text() != Edit2->text()) {
         ShowErrorBox(QStringLiteral("Не правильний повтор паролю"));
         return;
@@ -91,15 +96,11 @@ void TForm7::Button1Click()
     // lock as it was.
     if (Form2)
         Form2->ShowModal();
-    try {
-        const TProgIni ini(ProgramFolder() + "prog.ini");
-        ini.WriteText("ENTER", "Ent", "Yes");
-        ini.WriteText("PASSWORD", "Kod", stored);
-    } catch (const EIniWriteError& error) {
-        // The dialog stays open with both fields as typed; the next "Прийняти" tries again.
-        ShowApplicationError(QString::fromStdString(error.what()));
-        return;
-    }
+    // A failed write ends the handler in the application's error box: the dialog stays open with
+    // both fields as typed, and the next "Прийняти" tries again.
+    const TProgIni ini(ProgramFolder() + "prog.ini");
+    ini.WriteText("ENTER", "Ent", "Yes");
+    ini.WriteText("PASSWORD", "Kod", stored);
     close();
 }
 

@@ -28,4 +28,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void AcceptNewPassword();
 };
