@@ -14,11 +14,15 @@ void RunEditorEntry(const std::string& exeDir)
 {
     const std::optional<std::string> enter = TProgIni(exeDir + "prog.ini").ReadText("ENTER", "Ent");
     // Compared exactly: any other value (another case, blanks, empty) leaves the editor shut.
+    // A window whose creation failed at start-up was reported then; the command does nothing.
     if (!enter || *enter == "No") {
-        Form7->ShowModal();
+        if (Form7)
+            Form7->ShowModal();
     } else if (*enter == "Yes") {
-        Form3->Edit1->clear();
-        Form3->ShowModal();
+        if (Form3) {
+            Form3->Edit1->clear();
+            Form3->ShowModal();
+        }
     }
 }
 

@@ -214,8 +214,8 @@ void TForm2::ShowModal()
                                  ? QGuiApplication::primaryScreen()->availableGeometry()
                                  : QRect(0, 0, 1024, 768);
         move(screen.center() - QPoint(OuterSize.width() / 2, OuterSize.height() / 2));
+        Memo1->setFocus();  // later showings return to the control that had the focus
     }
-    Memo1->setFocus();
     exec();
 }
 
