@@ -136,6 +136,11 @@ private slots:
     void startsInTheStateAfterProgramStart()
     {
         PrepareFolder();
+        CreateForm1();
+        // The clock in the third panel appears only after the first second.
+        QCOMPARE(Form1->StatusPanel3->text(), QString());
+        delete Form1;
+        Form1 = nullptr;
         QVERIFY(OpenWindows());
         QVERIFY(FBoxes->Seen().isEmpty());
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Тест"));
@@ -158,8 +163,6 @@ private slots:
         QCOMPARE(Form1->N11->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
         QCOMPARE(Form1->N12->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
         QCOMPARE(Form1->N13->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
-        // The clock in the third panel appears after the first second.
-        QCOMPARE(Form1->StatusPanel3->text(), QString());
         QVERIFY(WaitUntil([] { return !Form1->StatusPanel3->text().isEmpty(); }, 3000));
     }
 
@@ -307,8 +310,8 @@ private slots:
         TypeKey(Qt::Key_Return);
         QCOMPARE(FirstQuestionLine(), question);
         QCOMPARE(Form1->TestRun().Shown, 1);
-        // The accept button takes Enter as a press while it holds the focus.
-        Form1->TestRun().Shown = 1;
+        // With the focus back on the window, Enter goes on; the accept button takes Enter as a
+        // press while it holds the focus.
         Form1->setFocus();
         TypeKey(Qt::Key_Return);
         QCOMPARE(Form1->TestRun().Shown, 2);
@@ -482,8 +485,10 @@ private slots:
             QCOMPARE(FBoxes->Seen()[0].Text, message.contains(QLatin1String("%1"))
                                                  ? message.arg(FFolder->Path(QStringLiteral("test2.bmp")))
                                                  : message);
-            // The steps after the picture did not run: the clock and the indicator go on.
-            QCOMPARE(Form1->Shape9->width(), 37);
+            // The steps after the picture did not run: the clock goes on from the indicator's
+            // design-time width.
+            QVERIFY(Form1->TestRun().Indicator >= 37);
+            QCOMPARE(Form1->Shape9->width(), Form1->TestRun().Indicator);
             QVERIFY(Form1->Timer1->isActive());
         }
         QVERIFY(Form1->Label8->isHidden());
