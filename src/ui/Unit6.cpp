@@ -1,6 +1,7 @@
 #include "ui/Unit6.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
