@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "core/Utf8.h"
+
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
@@ -29,25 +31,6 @@ char32_t CharacterOf(unsigned char byte)
     return 0x0410 + (byte - 0xC0);
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The byte for each character of the upper half; U+FFFD has none, so text that already lost a
 // character cannot be written as if it were whole.
 const std::unordered_map<char32_t, char>& ByteOfCharacter()
@@ -62,40 +45,6 @@ const std::unordered_map<char32_t, char>& ByteOfCharacter()
         return map;
     }();
     return table;
-}
-
-// Decodes one UTF-8 sequence at text[pos]; nullopt for a malformed one (stray continuation byte,
-// truncated sequence, overlong form, surrogate or a value beyond U+10FFFF). Advances pos past
-// what was consumed either way.
-std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos)
-{
-    const unsigned char lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1, c = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2, c = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size())
-            return std::nullopt;
-        const unsigned char next = static_cast<unsigned char>(text[pos]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        c = (c << 6) | (next & 0x3F);
-        ++pos;
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return std::nullopt;
-    return c;
 }
 
 }  // namespace
@@ -116,14 +65,15 @@ TCp1251Result Utf8ToCp1251(std::string_view utf8)
     const auto& table = ByteOfCharacter();
     std::size_t pos = 0;
     for (std::size_t index = 0; pos < utf8.size(); ++index) {
-        const std::optional<char32_t> c = NextUtf8(utf8, pos);
+        char32_t c = 0;
+        const std::size_t length = DecodeUtf8At(utf8, pos, c);
         char byte = 0;
         bool mapped = false;
-        if (c && *c < 0x80) {
-            byte = static_cast<char>(*c);
+        if (length != 0 && c < 0x80) {
+            byte = static_cast<char>(c);
             mapped = true;
-        } else if (c) {
-            const auto found = table.find(*c);
+        } else if (length != 0) {
+            const auto found = table.find(c);
             if (found != table.end()) {
                 byte = found->second;
                 mapped = true;
@@ -132,11 +82,12 @@ TCp1251Result Utf8ToCp1251(std::string_view utf8)
         if (!mapped) {
             result.Bytes.clear();
             result.Ok = false;
-            result.FirstUnmappable = c.value_or(Replacement);
+            result.FirstUnmappable = length != 0 ? c : Replacement;
             result.UnmappableIndex = index;
             return result;
         }
         result.Bytes += byte;
+        pos += length;
     }
     return result;
 }
