@@ -1,14 +1,12 @@
 #pragma once
 // A throw-away program folder for the tool's tests, and a way to run the tool on it.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
+#include "FileFixture.h"
 #include "bank/BankTool.h"
 #include "core/Cp1251.h"
 #include "core/Questions.h"
@@ -18,17 +16,6 @@ namespace banktest {
 namespace fs = std::filesystem;
 
 inline std::string Cp(std::string_view utf8) { return Utf8ToCp1251(utf8).Bytes; }
-
-inline std::string ReadBytes(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::string& fileName, std::string_view bytes)
-{
-    std::ofstream(fileName, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A nine-line question as the editor stores it; correct is 1, 2 or 3.
 inline std::string QuestionText(int number, int correct = 1)
@@ -46,29 +33,20 @@ struct TRun {
 };
 
 // A program folder with the four (empty) level folders; the path ends with a separator.
-class TBankFolder {
+class TBankFolder : public TTempFolder {
 public:
     TBankFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "rotanik-bank-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        FPath = pattern + "/";
         for (const TLevel level : AllLevels)
-            fs::create_directory(FPath + LevelInfo(level).Folder);
+            fs::create_directory(Path() + LevelInfo(level).Folder);
     }
-    ~TBankFolder()
+
+    std::string File(TLevel level, int number) const { return QuestionFileName(Path(), level, number); }
+
+    void Put(TLevel level, int number, std::string_view bytes) const
     {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
+        WriteBytes(File(level, number), std::string(bytes));
     }
-    TBankFolder(const TBankFolder&) = delete;
-    TBankFolder& operator=(const TBankFolder&) = delete;
-
-    const std::string& Path() const { return FPath; }
-    std::string File(TLevel level, int number) const { return QuestionFileName(FPath, level, number); }
-
-    void Put(TLevel level, int number, std::string_view bytes) const { WriteBytes(File(level, number), bytes); }
 
     // Questions 0..20 of every level, each valid, and counters that meet no file.
     void FillAll() const
@@ -79,21 +57,18 @@ public:
         WriteIni("[NUMBERS]\r\nNumber1=21\r\nNumber2=21\r\nNumber3=21\r\nNumber4=21\r\n");
     }
 
-    void WriteIni(std::string_view text) const { WriteBytes(FPath + "prog.ini", text); }
+    void WriteIni(std::string_view text) const { WriteBytes(Path() + "prog.ini", std::string(text)); }
 
     TRun Run(std::vector<std::string> args) const
     {
         std::ostringstream out;
         std::ostringstream err;
         TRun run;
-        run.Status = bank::RunBankTool(args, FPath, out, err);
+        run.Status = bank::RunBankTool(args, Path(), out, err);
         run.Out = out.str();
         run.Err = err.str();
         return run;
     }
-
-private:
-    std::string FPath;
 };
 
 }  // namespace banktest

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FileFixture.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "core/ProgIni.h"
@@ -19,47 +18,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // A throw-away program folder with the four level folders; its path ends with a separator.
-class TProgramFolder {
+class TProgramFolder : public TTempFolder {
 public:
     TProgramFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "rotanik-store-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        FPath = pattern + "/";
         for (const char* level : {"Nuz", "Ser", "Dost", "Vus"})
-            fs::create_directory(FPath + level);
+            fs::create_directory(Path() + level);
     }
-    ~TProgramFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(FPath, ignored);
-    }
-    TProgramFolder(const TProgramFolder&) = delete;
-    TProgramFolder& operator=(const TProgramFolder&) = delete;
-
-    const std::string& Path() const { return FPath; }
-    std::string operator/(const std::string& relative) const { return FPath + relative; }
 
     int32_t Counter(const char* key) const
     {
-        return TProgIni(FPath + "prog.ini").ReadNumber("NUMBERS", key, -1);
+        return TProgIni(Path() + "prog.ini").ReadNumber("NUMBERS", key, -1);
     }
-
-private:
-    std::string FPath;
 };
-
-std::string Bytes(const std::string& fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const std::string& fileName, const std::string& bytes)
-{
-    std::ofstream(fileName, std::ios::binary) << bytes;
-}
 
 std::string Cp1251(const char* utf8) { return Utf8ToCp1251(utf8).Bytes; }
 
@@ -87,14 +58,14 @@ TEST(QuestionStore, FirstSaveWithoutProgIniUsesNumberZeroAndWritesAllFourCounter
     EXPECT_EQ(result.Status, ssSaved);
     EXPECT_EQ(result.Number, 0);
     EXPECT_EQ(result.FileName, folder / "Ser/ser0.tx");
-    EXPECT_EQ(Bytes(folder / "Ser/ser0.tx"), text);
-    EXPECT_EQ(Bytes(folder / "prog.ini"), "[NUMBERS]\r\nNumber1=0\r\nNumber2=1\r\nNumber3=0\r\nNumber4=0\r\n");
+    EXPECT_EQ(ReadBytes(folder / "Ser/ser0.tx"), text);
+    EXPECT_EQ(ReadBytes(folder / "prog.ini"), "[NUMBERS]\r\nNumber1=0\r\nNumber2=1\r\nNumber3=0\r\nNumber4=0\r\n");
 }
 
 TEST(QuestionStore, SavesNumberConsecutivelyPerLevelAndKeepTheOtherCounters)
 {
     TProgramFolder folder;
-    Write(folder / "prog.ini", "[NUMBERS]\r\nNumber3=7\r\nNumber4=$1a\r\n");
+    WriteBytes(folder / "prog.ini", "[NUMBERS]\r\nNumber3=7\r\nNumber4=$1a\r\n");
     const std::string text = Question("Q", "1", "0", "0");
 
     EXPECT_EQ(SaveNewQuestion(folder.Path(), lvMedium, text, NeverAsked).Number, 0);
@@ -102,9 +73,9 @@ TEST(QuestionStore, SavesNumberConsecutivelyPerLevelAndKeepTheOtherCounters)
     EXPECT_EQ(SaveNewQuestion(folder.Path(), lvEasy, text, NeverAsked).Number, 0);
     EXPECT_EQ(SaveNewQuestion(folder.Path(), lvHard, text, NeverAsked).FileName, folder / "Vus/vus26.tx");
 
-    EXPECT_EQ(Bytes(folder / "Ser/ser0.tx"), text);
-    EXPECT_EQ(Bytes(folder / "Ser/ser1.tx"), text);
-    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), text);
+    EXPECT_EQ(ReadBytes(folder / "Ser/ser0.tx"), text);
+    EXPECT_EQ(ReadBytes(folder / "Ser/ser1.tx"), text);
+    EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), text);
     EXPECT_EQ(folder.Counter("Number1"), 1);
     EXPECT_EQ(folder.Counter("Number2"), 2);
     EXPECT_EQ(folder.Counter("Number3"), 7);
@@ -122,7 +93,7 @@ TEST(QuestionStore, TextIsStoredByteForByteWhateverFollowsLineEight)
     for (const std::string& text : {twelveLines, noFinalBreak, loneBreaks}) {
         const TSaveResult result = SaveNewQuestion(folder.Path(), lvSufficient, text, NeverAsked);
         ASSERT_EQ(result.Status, ssSaved);
-        EXPECT_EQ(Bytes(result.FileName), text);
+        EXPECT_EQ(ReadBytes(result.FileName), text);
     }
     EXPECT_EQ(folder.Counter("Number3"), 3);
 }
@@ -152,7 +123,7 @@ TEST(QuestionStore, ExistingFileOfTheNumberIsReplacedOnlyWhenConfirmed)
     TProgramFolder folder;
     const std::string old = Question("old", "1", "0", "0");
     const std::string text = Question("new", "0", "1", "0");
-    Write(folder / "Nuz/nuz0.tx", old);
+    WriteBytes(folder / "Nuz/nuz0.tx", old);
 
     std::vector<std::string> asked;
     const TSaveResult declined = SaveNewQuestion(folder.Path(), lvEasy, text, [&](const std::string& name) {
@@ -161,16 +132,16 @@ TEST(QuestionStore, ExistingFileOfTheNumberIsReplacedOnlyWhenConfirmed)
     });
     EXPECT_EQ(declined.Status, ssDeclined);
     EXPECT_EQ(asked, std::vector<std::string>{folder / "Nuz/nuz0.tx"});
-    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), old);
+    EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), old);
     EXPECT_FALSE(fs::exists(folder / "prog.ini"));
 
     // No one to ask counts as No.
     EXPECT_EQ(SaveNewQuestion(folder.Path(), lvEasy, text, nullptr).Status, ssDeclined);
-    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), old);
+    EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), old);
 
     const TSaveResult replaced = SaveNewQuestion(folder.Path(), lvEasy, text, [](const std::string&) { return true; });
     EXPECT_EQ(replaced.Status, ssSaved);
-    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), text);
+    EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), text);
     EXPECT_EQ(folder.Counter("Number1"), 1);
 }
 
@@ -198,7 +169,7 @@ TEST(QuestionStore, UnwritableProgIniFailsAfterTheQuestionFileAndReleasesTheLock
     } catch (const EIniWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + folder / "prog.ini");
     }
-    EXPECT_EQ(Bytes(folder / "Nuz/nuz0.tx"), text);
+    EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), text);
 
     // Once prog.ini can be written again, the counter still gives number 0, and the file that the
     // failed save left is not lost without a question.
@@ -267,7 +238,7 @@ TEST(QuestionStore, TwoProcessesSavingAtOnceGetDistinctNumbersAndTheRightCounter
         for (int i = 0; i < SavesEach; ++i)
             expected.insert(text(copy, i));
     for (int number = 0; number < 2 * SavesEach; ++number)
-        found.insert(Bytes(folder / ("Nuz/nuz" + std::to_string(number) + ".tx")));
+        found.insert(ReadBytes(folder / ("Nuz/nuz" + std::to_string(number) + ".tx")));
     EXPECT_EQ(found.size(), expected.size()) << "texts lost or mixed up";
     EXPECT_TRUE(found == expected);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Nuz"), fs::directory_iterator()), 2 * SavesEach);
