@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "BankFixture.h"
 #include "bank/BankCheck.h"
@@ -70,6 +71,9 @@ struct TFileCase {
     int Line;            // the flag line, -1 when none
     int Lines;           // line count reported, -1 when none
 };
+
+// The test output names a case rather than dumping its bytes.
+void PrintTo(const TFileCase& c, std::ostream* os) { *os << c.Name; }
 
 class BankCheckFile : public ::testing::TestWithParam<TFileCase> {};
 
@@ -198,6 +202,8 @@ struct TCounterCase {
     const char* Reason;    // nullptr: no counter finding
     int32_t Suggested;
 };
+
+void PrintTo(const TCounterCase& c, std::ostream* os) { *os << c.Name; }
 
 class BankCheckCounter : public ::testing::TestWithParam<TCounterCase> {};
 

@@ -2,6 +2,8 @@
 // editor's save, all or nothing, one message per bad question, and no silent replacement.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "BankFixture.h"
 #include "bank/AikenImport.h"
 #include "core/ProgIni.h"
@@ -66,6 +68,9 @@ struct TEncodingCase {
     std::string Bytes;
 };
 
+// The test output names a case rather than dumping its bytes.
+void PrintTo(const TEncodingCase& c, std::ostream* os) { *os << c.Name; }
+
 class BankImportGood : public ::testing::TestWithParam<TEncodingCase> {};
 
 }  // namespace
@@ -115,6 +120,8 @@ struct TBadCase {
     int Line;
     const char* Says;
 };
+
+void PrintTo(const TBadCase& c, std::ostream* os) { *os << c.Name; }
 
 class BankImportBad : public ::testing::TestWithParam<TBadCase> {};
 
