@@ -99,10 +99,7 @@ TForm1::TForm1()
       FTestRun(std::make_unique<TTestRun>(*this, ExeDir))
 {
     setWindowTitle(QStringLiteral("Тест"));
-    setFont(WindowFont());
-    QPalette face = palette();
-    face.setColor(QPalette::Window, ButtonFaceColor());
-    setPalette(face);
+    ApplyWindowLook(this);
     // Typed characters reach the window only while it holds the focus itself (no control does);
     // clicks on its empty parts leave the focus where it is.
     setFocusPolicy(Qt::NoFocus);

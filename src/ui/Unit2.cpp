@@ -9,12 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextBlock>
-#include <QWindow>
 
 #include "core/Errors.h"
 #include "core/FileIo.h"
@@ -107,13 +105,11 @@ QRadioButton* MakeRadioButton(QGroupBox* box, TLevel level, int top)
     return radio;
 }
 
+// Not a default button: Enter in the text box is a line break.
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place, const QString& hint)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(place);
-    button->setAutoDefault(false);  // no default button: Enter in the text box is a line break
-    button->setAccessibleName(text);
-    button->setToolTip(hint);       // an empty hint falls back to the window's own
+    QPushButton* button = MakePlainButton(parent, text, place);
+    button->setToolTip(hint);  // an empty hint falls back to the window's own
     return button;
 }
 
@@ -129,10 +125,7 @@ TForm2::TForm2(QWidget* parent)
     setToolTip(QStringLiteral("Редактор питань"));
     setAccessibleName(windowTitle());
     setSizeGripEnabled(false);
-    setFont(WindowFont());
-    QPalette face = palette();
-    face.setColor(QPalette::Window, ButtonFaceColor());
-    setPalette(face);
+    ApplyWindowLook(this);
     resize(OuterSize);  // the client size until the first showing knows the frame
 
     Memo1 = new QPlainTextEdit(this);
@@ -224,12 +217,7 @@ void TForm2::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!FShownBefore) {
         FShownBefore = true;
-        // The outer size includes the frame, known only now.
-        if (const QWindow* handle = windowHandle()) {
-            const QMargins frame = handle->frameMargins();
-            resize(OuterSize.width() - frame.left() - frame.right(),
-                   OuterSize.height() - frame.top() - frame.bottom());
-        }
+        ResizeToOuterSize(this, OuterSize);
     }
 }
 

@@ -3,9 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
-#include <QWindow>
 
 #include "core/Password.h"
 #include "core/ProgIni.h"
@@ -20,15 +18,6 @@ namespace {
 
 const QSize OuterSize(257, 149);
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    button->setAccessibleName(text);
-    return button;
-}
-
 }  // namespace
 
 TForm3::TForm3(QWidget* parent)
@@ -37,10 +26,7 @@ TForm3::TForm3(QWidget* parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Пароль"));
     setAccessibleName(windowTitle());
-    setFont(WindowFont());
-    QPalette face = palette();
-    face.setColor(QPalette::Window, ButtonFaceColor());
-    setPalette(face);
+    ApplyWindowLook(this);
     resize(OuterSize);  // the client size until the first showing knows the frame
     move(470, 301);
 
@@ -48,8 +34,8 @@ TForm3::TForm3(QWidget* parent)
     Label1->move(40, 8);
     Edit1 = MakePasswordField(this, QRect(32, 32, 185, 21), Label1->text());
     Label1->setBuddy(Edit1);
-    Button1 = MakeButton(this, QStringLiteral("Прийняти"), QRect(24, 72, 75, 25));
-    Button2 = MakeButton(this, QStringLiteral("Відмінити"), QRect(144, 72, 75, 25));
+    Button1 = MakePlainButton(this, QStringLiteral("Прийняти"), QRect(24, 72, 75, 25));
+    Button2 = MakePlainButton(this, QStringLiteral("Відмінити"), QRect(144, 72, 75, 25));
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, Button2);
 
@@ -69,11 +55,7 @@ void TForm3::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!FShownBefore) {
         FShownBefore = true;
-        if (const QWindow* handle = windowHandle()) {
-            const QMargins frame = handle->frameMargins();
-            resize(OuterSize.width() - frame.left() - frame.right(),
-                   OuterSize.height() - frame.top() - frame.bottom());
-        }
+        ResizeToOuterSize(this, OuterSize);
     }
 }
 

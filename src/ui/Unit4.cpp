@@ -73,10 +73,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(WindowFont());
-    QPalette face = palette();
-    face.setColor(QPalette::Window, ButtonFaceColor());
-    setPalette(face);
+    ApplyWindowLook(this);
     setAutoFillBackground(true);
     // Outer size 324 x 367 with a sizeable frame of 4 pixels and a 30-pixel title bar.
     resize(316, 333);

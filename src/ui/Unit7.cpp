@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 
 #include "core/Password.h"
@@ -16,19 +15,6 @@
 #include "ui/ProgramFolder.h"
 #include "ui/Unit2.h"
 
-namespace {
-
-QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& place)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    button->setAccessibleName(text);
-    return button;
-}
-
-}  // namespace
-
 TForm7::TForm7(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
@@ -36,10 +22,7 @@ TForm7::TForm7(QWidget* parent)
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Введення паролю"));
     setAccessibleName(windowTitle());
-    setFont(WindowFont());
-    QPalette face = palette();
-    face.setColor(QPalette::Window, ButtonFaceColor());
-    setPalette(face);
+    ApplyWindowLook(this);
     setFixedSize(312, 136);
 
     Label1 = new QLabel(QStringLiteral("Введіть новий пароль"), this);
@@ -50,8 +33,8 @@ TForm7::TForm7(QWidget* parent)
     Label2->move(48, 48);
     Edit2 = MakePasswordField(this, QRect(40, 64, 225, 21), Label2->text());
     Label2->setBuddy(Edit2);
-    Button1 = MakeButton(this, QStringLiteral("Прийняти"), QRect(48, 96, 75, 25));
-    Button2 = MakeButton(this, QStringLiteral("Відмінити"), QRect(176, 96, 75, 25));
+    Button1 = MakePlainButton(this, QStringLiteral("Прийняти"), QRect(48, 96, 75, 25));
+    Button2 = MakePlainButton(this, QStringLiteral("Відмінити"), QRect(176, 96, 75, 25));
     // The repeat comes last: Tab goes from the first field to the buttons.
     setTabOrder(Edit1, Button1);
     setTabOrder(Button1, Button2);

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPushButton>
 #include <QStringList>
+#include <QWindow>
 
 QColor ButtonFaceColor()
 {
@@ -19,4 +21,30 @@ QFont WindowFont(int pixelHeight, bool bold, bool underline)
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+void ApplyWindowLook(QWidget* window)
+{
+    window->setFont(WindowFont());
+    QPalette face = window->palette();
+    face.setColor(QPalette::Window, ButtonFaceColor());
+    window->setPalette(face);
+}
+
+void ResizeToOuterSize(QWidget* window, const QSize& outerSize)
+{
+    if (const QWindow* handle = window->windowHandle()) {
+        const QMargins frame = handle->frameMargins();
+        window->resize(outerSize.width() - frame.left() - frame.right(),
+                       outerSize.height() - frame.top() - frame.bottom());
+    }
+}
+
+QPushButton* MakePlainButton(QWidget* parent, const QString& text, const QRect& place)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    button->setAccessibleName(text);
+    return button;
 }

@@ -1,7 +1,14 @@
 #pragma once
-// What the test windows share in their look: the named colours and the window font.
+// What the test windows share in their look: the named colours, the window font and background,
+// the outer size of a window and its plain push buttons.
 #include <QColor>
 #include <QFont>
+#include <QSize>
+
+class QPushButton;
+class QRect;
+class QString;
+class QWidget;
 
 namespace Look {
 inline const QColor MoneyGreen{192, 220, 192};
@@ -18,3 +25,15 @@ QColor ButtonFaceColor();
 // The windows' font at a character height in pixels: "MS Sans Serif" where it exists, otherwise a
 // close sans-serif face of the same height.
 QFont WindowFont(int pixelHeight = 11, bool bold = false, bool underline = false);
+
+// The window font at its usual height and the button-face background, as every window but the
+// About window has them.
+void ApplyWindowLook(QWidget* window);
+
+// Sizes a window so that with its frame it measures `outerSize`; the frame is known only once the
+// window has been shown, so this belongs to the first showing.
+void ResizeToOuterSize(QWidget* window, const QSize& outerSize);
+
+// A push button at `place` named after its text, which is never a default button: Enter does what
+// each window decides, not what a default button would.
+QPushButton* MakePlainButton(QWidget* parent, const QString& text, const QRect& place);
