@@ -18,6 +18,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 #include "media/SoundPlayer.h"
 #include "ui/AboutEntry.h"
@@ -86,6 +87,14 @@ QLabel* MakeStatusPanel(QWidget* bar, int left, int width)
 void SetBarGeometry(TShape* bar, int left, int steps)
 {
     bar->setGeometry(left, 312 - 12 * steps, 17, 2 + 12 * steps);
+}
+
+// The tool buttons are always clickable; each does what its menu item does while that item is
+// available, and nothing otherwise.
+void ClickIfAvailable(const QAction* item, const std::function<void()>& handler)
+{
+    if (item->isEnabled())
+        handler();
 }
 
 }  // namespace
@@ -413,30 +422,24 @@ void TForm1::N13Click()
     close();
 }
 
-// The tool buttons are always clickable; each does what its menu item does while that item is
-// available, and nothing otherwise.
 void TForm1::SpeedButton1Click()
 {
-    if (N11->isEnabled())
-        N11Click();
+    ClickIfAvailable(N11, [this] { N11Click(); });
 }
 
 void TForm1::SpeedButton2Click()
 {
-    if (N12->isEnabled())
-        N12Click();
+    ClickIfAvailable(N12, [this] { N12Click(); });
 }
 
 void TForm1::SpeedButton3Click()
 {
-    if (N7->isEnabled())
-        N7Click();
+    ClickIfAvailable(N7, [this] { N7Click(); });
 }
 
 void TForm1::SpeedButton4Click()
 {
-    if (N13->isEnabled())
-        N13Click();
+    ClickIfAvailable(N13, [this] { N13Click(); });
 }
 
 void TForm1::Image1Click()
