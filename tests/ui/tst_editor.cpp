@@ -1,6 +1,8 @@
 // The question editor window: its start state and keys, the save with its checks and failures,
 // the refusal of characters outside Windows-1251, and opening a file as a starting point.
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -13,11 +15,12 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-#include "EditorTestSupport.h"
+#include "support/KeyTyping.h"
+#include "support/ModalScript.h"
+#include "support/ProgramFolderFixture.h"
 #include "ui/EditorEntry.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ProgramFolder.h"
 #include "ui/Startup.h"
 #include "ui/Unit2.h"
 
@@ -53,13 +56,13 @@ class TestEditor : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TEditorFolder> FFolder;
+    std::unique_ptr<TProgramFolderFixture> FFolder;
 
 private slots:
     void initTestCase()
     {
-        FFolder = std::make_unique<TEditorFolder>();
-        SetProgramFolder(FFolder->Path());
+        RenewFolder(FFolder);
+        FFolder->MakeLevelFolders();
         CreateForm2();
         QVERIFY(Form2 != nullptr);
     }
@@ -67,8 +70,8 @@ private slots:
     // Each test gets an empty program folder; the editor takes it as at start-up.
     void init()
     {
-        FFolder = std::make_unique<TEditorFolder>();
-        SetProgramFolder(FFolder->Path());
+        RenewFolder(FFolder);
+        FFolder->MakeLevelFolders();
         Form2->FormCreate();
     }
 
@@ -221,7 +224,7 @@ private slots:
         QTest::keyClick(Form2->Memo1, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(Form2->Memo1, Qt::Key_Delete);
         Form2->Button1Click();
-        QCOMPARE(FFolder->Bytes("Nuz/nuz0.tx"), Cp1251(lines.join("\r\n")));
+        QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(lines.join("\r\n")));
     }
 
     // With no prog.ini, a question of level Середні goes to Ser/ser0.tx; the next of the same text
@@ -232,19 +235,19 @@ private slots:
         Form2->SetMemoText(text);
         Form2->RadioButton2->setChecked(true);
         Form2->Button1Click();
-        QCOMPARE(FFolder->Bytes("Ser/ser0.tx"), Cp1251(text));
-        QCOMPARE(FFolder->Bytes("prog.ini"), QByteArray("[NUMBERS]\r\nNumber1=0\r\nNumber2=1\r\nNumber3=0\r\nNumber4=0\r\n"));
+        QCOMPARE(FFolder->ReadFile("Ser/ser0.tx"), Cp1251(text));
+        QCOMPARE(FFolder->ReadFile("prog.ini"), QByteArray("[NUMBERS]\r\nNumber1=0\r\nNumber2=1\r\nNumber3=0\r\nNumber4=0\r\n"));
         QCOMPARE(Form2->MemoText(), text);  // the text and the level stay
         QVERIFY(Form2->RadioButton2->isChecked());
 
         Form2->Button1Click();
-        QCOMPARE(FFolder->Bytes("Ser/ser1.tx"), Cp1251(text));
+        QCOMPARE(FFolder->ReadFile("Ser/ser1.tx"), Cp1251(text));
         Form2->RadioButton4->setChecked(true);
         Form2->Button1Click();
-        QCOMPARE(FFolder->Bytes("Vus/vus0.tx"), Cp1251(text));
-        QCOMPARE(FFolder->Ini("NUMBERS", "Number1"), std::optional<std::string>("0"));
-        QCOMPARE(FFolder->Ini("NUMBERS", "Number2"), std::optional<std::string>("2"));
-        QCOMPARE(FFolder->Ini("NUMBERS", "Number4"), std::optional<std::string>("1"));
+        QCOMPARE(FFolder->ReadFile("Vus/vus0.tx"), Cp1251(text));
+        QCOMPARE(FFolder->ProgIniText("NUMBERS", "Number1"), std::optional<std::string>("0"));
+        QCOMPARE(FFolder->ProgIniText("NUMBERS", "Number2"), std::optional<std::string>("2"));
+        QCOMPARE(FFolder->ProgIniText("NUMBERS", "Number4"), std::optional<std::string>("1"));
     }
 
     void invalidTextsAreRefused_data()
@@ -280,7 +283,7 @@ private slots:
         Form2->SetMemoText(text);
         QCOMPARE(Form2->MemoText(), text);
         Form2->Button1Click();
-        QCOMPARE(FFolder->Bytes("Nuz/nuz0.tx"), Cp1251(text));
+        QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(text));
     }
 
     void charactersOutsideWindows1251AreRefused()
@@ -303,18 +306,18 @@ private slots:
     // A file of the counter's number exists: No writes nothing; Yes replaces it.
     void existingFileIsReplacedOnlyAfterYes()
     {
-        FFolder->Write("Nuz/nuz0.tx", "old question");
+        FFolder->WriteFile("Nuz/nuz0.tx", "old question");
         const QString text = Question("Q", "0", "0", "1");
         Form2->SetMemoText(text);
         const QString question = QStringLiteral("Файл питання \"%1\" вже існує. Замінити його?")
-                                     .arg(FFolder->Q("Nuz/nuz0.tx"));
+                                     .arg(FFolder->Path("Nuz/nuz0.tx"));
         {
             TModalScript script;
             script.Answer("Confirm", "&No");
             Form2->Button1Click();
             QVERIFY2(script.Finished(), qPrintable(script.Failure));
             QCOMPARE(script.Messages, QStringList{question});
-            QCOMPARE(FFolder->Bytes("Nuz/nuz0.tx"), QByteArray("old question"));
+            QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), QByteArray("old question"));
             QVERIFY(!FFolder->Exists("prog.ini"));
         }
         {
@@ -322,14 +325,14 @@ private slots:
             script.Answer("Confirm", "&Yes");
             Form2->Button1Click();
             QVERIFY2(script.Finished(), qPrintable(script.Failure));
-            QCOMPARE(FFolder->Bytes("Nuz/nuz0.tx"), Cp1251(text));
-            QCOMPARE(FFolder->Ini("NUMBERS", "Number1"), std::optional<std::string>("1"));
+            QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(text));
+            QCOMPARE(FFolder->ProgIniText("NUMBERS", "Number1"), std::optional<std::string>("1"));
         }
     }
 
     void missingLevelFolderShowsTheCreateError()
     {
-        QDir(FFolder->Q("Vus")).removeRecursively();
+        QDir(FFolder->Path("Vus")).removeRecursively();
         const QString text = Question("Q", "0", "0", "1");
         Form2->SetMemoText(text);
         Form2->RadioButton4->setChecked(true);
@@ -338,7 +341,7 @@ private slots:
         Form2->Button1Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
         QCOMPARE(script.Messages, QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.")
-                                                  .arg(FFolder->Q("Vus/vus0.tx"))});
+                                                  .arg(FFolder->Path("Vus/vus0.tx"))});
         QCOMPARE(Form2->MemoText(), text);
         QVERIFY(!FFolder->Exists("prog.ini"));
     }
@@ -347,15 +350,15 @@ private slots:
     // question file is written, then the save ends with the settings error.
     void unwritableProgIniShowsTheWriteErrorAfterTheFile()
     {
-        QDir(FFolder->Q("")).mkdir("prog.ini");
+        QDir(FFolder->Path()).mkdir("prog.ini");
         const QString text = Question("Q", "0", "1", "0");
         Form2->SetMemoText(text);
         TModalScript script;
         script.Answer(ApplicationTitle(), "OK");
         Form2->Button1Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
-        QCOMPARE(script.Messages, QStringList{"Unable to write to " + FFolder->Q("prog.ini") + "."});
-        QCOMPARE(FFolder->Bytes("Nuz/nuz0.tx"), Cp1251(text));
+        QCOMPARE(script.Messages, QStringList{"Unable to write to " + FFolder->Path("prog.ini") + "."});
+        QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(text));
         QCOMPARE(Form2->MemoText(), text);
     }
 
@@ -378,12 +381,12 @@ private slots:
     void openedFileIsSavedWithCrLf()
     {
         const QByteArray loneBreaks = Cp1251("Питання\n\n\rВідповідь 1\n1\nВідповідь 2\r0\nВідповідь 3\n0\n");
-        FFolder->Write("Vus/vus7.tx", loneBreaks);
+        FFolder->WriteFile("Vus/vus7.tx", loneBreaks);
         Form2->RadioButton1->setChecked(true);
         {
             TModalScript script;
             script.Then(Is(Form2->OpenDialog1), [this](QWidget*) {
-                ChooseFile(Form2->OpenDialog1, FFolder->Q("Vus/vus7.tx"));
+                ChooseFile(Form2->OpenDialog1, FFolder->Path("Vus/vus7.tx"));
             });
             Form2->Button3Click();
             QVERIFY2(script.Finished(), qPrintable(script.Failure));
@@ -392,8 +395,8 @@ private slots:
         QCOMPARE(Form2->MemoText(), crLf);
         QVERIFY(Form2->RadioButton1->isChecked());
         Form2->Button1Click();
-        QCOMPARE(FFolder->Bytes("Nuz/nuz0.tx"), Cp1251(crLf));
-        QCOMPARE(FFolder->Bytes("Vus/vus7.tx"), loneBreaks);
+        QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(crLf));
+        QCOMPARE(FFolder->ReadFile("Vus/vus7.tx"), loneBreaks);
 
         // Cancelled: the last file is offered and nothing changes.
         TModalScript script;
@@ -404,7 +407,7 @@ private slots:
         });
         Form2->Button3Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
-        QCOMPARE(offered, FFolder->Q("Vus/vus7.tx"));
+        QCOMPARE(offered, FFolder->Path("Vus/vus7.tx"));
         QCOMPARE(Form2->MemoText(), crLf);
     }
 
@@ -413,13 +416,13 @@ private slots:
         Form2->SetMemoText("kept");
         TModalScript script;
         script.Then(Is(Form2->OpenDialog1), [this](QWidget*) {
-            ChooseFile(Form2->OpenDialog1, FFolder->Q("Nuz/none.txt"));
+            ChooseFile(Form2->OpenDialog1, FFolder->Path("Nuz/none.txt"));
         });
         script.Answer(ApplicationTitle(), "OK");
         Form2->Button3Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
         QCOMPARE(script.Messages, QStringList{QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                                                  .arg(FFolder->Q("Nuz/none.txt"))});
+                                                  .arg(FFolder->Path("Nuz/none.txt"))});
         QCOMPARE(Form2->MemoText(), QStringLiteral("kept"));
     }
 

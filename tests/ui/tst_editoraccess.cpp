@@ -1,16 +1,19 @@
 // The password lock in front of the editor: the entry step's three states, the new-password
 // dialog with its writes after the editor closes, and the password check.
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include "EditorTestSupport.h"
 #include "core/Password.h"
+#include "support/KeyTyping.h"
+#include "support/ModalScript.h"
+#include "support/ProgramFolderFixture.h"
 #include "ui/EditorEntry.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ProgramFolder.h"
 #include "ui/Startup.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -32,15 +35,15 @@ class TestEditorAccess : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TEditorFolder> FFolder;
+    std::unique_ptr<TProgramFolderFixture> FFolder;
 
-    void WriteIni(const QByteArray& bytes) { FFolder->Write("prog.ini", bytes); }
+    void WriteIni(const QByteArray& bytes) { FFolder->WriteFile("prog.ini", bytes); }
 
 private slots:
     void initTestCase()
     {
-        FFolder = std::make_unique<TEditorFolder>();
-        SetProgramFolder(FFolder->Path());
+        RenewFolder(FFolder);
+        FFolder->MakeLevelFolders();
         CreateForm2();
         CreateForm3();
         CreateForm7();
@@ -48,8 +51,8 @@ private slots:
 
     void init()
     {
-        FFolder = std::make_unique<TEditorFolder>();
-        SetProgramFolder(FFolder->Path());
+        RenewFolder(FFolder);
+        FFolder->MakeLevelFolders();
         Form2->FormCreate();
         Form7->Edit1->clear();
         Form7->Edit2->clear();
@@ -113,10 +116,10 @@ private slots:
                             opened = w->objectName();
                             w->close();
                         });
-        RunEditorEntry(FFolder->Path());
+        RunEditorEntry(FFolder->ExeDir());
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
         QCOMPARE(opened, opens);
-        QCOMPARE(FFolder->Bytes("prog.ini"), ini.isEmpty() ? QByteArray("(missing)") : ini);
+        QCOMPARE(FFolder->ReadFile("prog.ini"), ini.isEmpty() ? QByteArray("(missing)") : ini);
     }
 
     // A mismatched repeat writes nothing; a matching one opens the editor and stores the password
@@ -140,20 +143,20 @@ private slots:
             Form7->Button1->click();
         });
         script.Then(Is(Form2), [&](QWidget*) {
-            iniWhileEditorOpen = QString::fromLatin1(FFolder->Bytes("prog.ini"));
+            iniWhileEditorOpen = QString::fromLatin1(FFolder->ReadFile("prog.ini"));
             QVERIFY(Form7->isVisible());
             Form2->Button2->click();
         });
-        RunEditorEntry(FFolder->Path());
+        RunEditorEntry(FFolder->ExeDir());
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
         QCOMPARE(script.Messages, QStringList{"Не правильний повтор паролю"});
         QCOMPARE(iniWhileEditorOpen, QStringLiteral("(missing)"));
         QVERIFY(!Form7->isVisible());
 
-        const QByteArray ini = FFolder->Bytes("prog.ini");
+        const QByteArray ini = FFolder->ReadFile("prog.ini");
         QVERIFY2(ini.startsWith("[ENTER]\r\nEnt=Yes\r\n[PASSWORD]\r\nKod=$argon2id$"), ini.constData());
         QVERIFY(!ini.contains(QString("Таємниця").toUtf8()) && !ini.contains(Cp1251("Таємниця")));
-        QVERIFY(PasswordMatches("Таємниця 1", FFolder->Ini("PASSWORD", "Kod")));
+        QVERIFY(PasswordMatches("Таємниця 1", FFolder->ProgIniText("PASSWORD", "Kod")));
     }
 
     // Both fields empty: accepted; afterwards the empty check field opens the editor.
@@ -162,9 +165,9 @@ private slots:
         TModalScript script;
         script.Then(Is(Form7), [](QWidget*) { Form7->Button1->click(); });
         script.Then(Is(Form2), [](QWidget*) { Form2->close(); });
-        RunEditorEntry(FFolder->Path());
+        RunEditorEntry(FFolder->ExeDir());
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
-        QCOMPARE(FFolder->Ini("ENTER", "Ent"), std::optional<std::string>("Yes"));
+        QCOMPARE(FFolder->ProgIniText("ENTER", "Ent"), std::optional<std::string>("Yes"));
 
         Form3->Edit1->setText("left from before");  // the entry step empties the field
         TModalScript check;
@@ -173,7 +176,7 @@ private slots:
             Form3->Button1->click();
         });
         check.Then(Is(Form2), [](QWidget*) { Form2->close(); });
-        RunEditorEntry(FFolder->Path());
+        RunEditorEntry(FFolder->ExeDir());
         QVERIFY2(check.Finished(), qPrintable(check.Failure));
     }
 
@@ -181,7 +184,7 @@ private slots:
     // dialog stays open with both fields as typed.
     void newPasswordWriteFailureKeepsTheDialog()
     {
-        QDir(FFolder->Q("")).mkdir("prog.ini");
+        QDir(FFolder->Path()).mkdir("prog.ini");
         TModalScript script;
         script.Then(Is(Form7), [](QWidget*) {
             Type(Form7->Edit1, "pw");
@@ -195,9 +198,9 @@ private slots:
             QCOMPARE(Form7->Edit2->text(), QStringLiteral("pw"));
             Form7->Button2->click();
         });
-        RunEditorEntry(FFolder->Path());
+        RunEditorEntry(FFolder->ExeDir());
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
-        QCOMPARE(script.Messages, QStringList{"Unable to write to " + FFolder->Q("prog.ini") + "."});
+        QCOMPARE(script.Messages, QStringList{"Unable to write to " + FFolder->Path("prog.ini") + "."});
     }
 
     void check_data()
@@ -249,7 +252,7 @@ private slots:
                 Form3->Button2->click();
             });
         }
-        RunEditorEntry(FFolder->Path());
+        RunEditorEntry(FFolder->ExeDir());
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
         QCOMPARE(script.Messages, opens ? QStringList() : QStringList{"Невірний пароль"});
         QCOMPARE(checkShownBehind, opens);
@@ -272,7 +275,7 @@ private slots:
             QVERIFY(!Form2->isVisible());
             Form7->close();
         });
-        RunEditorEntry(FFolder->Path());
+        RunEditorEntry(FFolder->ExeDir());
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
         QVERIFY(!FFolder->Exists("prog.ini"));
     }

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "core/Cp1251.h"
+#include "core/ProgIni.h"
 #include "support/TinyMusic.h"
 #include "ui/ProgramFolder.h"
 #include "ui/TextCodec.h"
@@ -40,6 +42,28 @@ void TProgramFolderFixture::WriteFile(const QString& relative, const QByteArray&
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write fixture file " + name.toStdString());
+}
+
+QByteArray TProgramFolderFixture::ReadFile(const QString& relative) const
+{
+    QFile file(Path(relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+bool TProgramFolderFixture::Exists(const QString& relative) const
+{
+    return QFileInfo::exists(Path(relative));
+}
+
+std::optional<std::string> TProgramFolderFixture::ProgIniText(const char* section, const char* key) const
+{
+    return TProgIni(ExeDir() + "prog.ini").ReadText(section, key);
+}
+
+void TProgramFolderFixture::MakeLevelFolders() const
+{
+    for (const TLevel level : AllLevels)
+        QDir(Path()).mkdir(QString::fromStdString(LevelInfo(level).Folder));
 }
 
 void TProgramFolderFixture::WriteQuestion(TLevel level, int number, const QStringList& textLines,
@@ -95,4 +119,15 @@ void TProgramFolderFixture::WriteMusic() const
 void TProgramFolderFixture::RemoveFile(const QString& relative) const
 {
     QFile::remove(Path(relative));
+}
+
+QByteArray Cp1251(const QString& text)
+{
+    return QByteArray::fromStdString(Utf8ToCp1251(text.toStdString()).Bytes);
+}
+
+void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder)
+{
+    folder.reset();
+    folder = std::make_unique<TProgramFolderFixture>();
 }

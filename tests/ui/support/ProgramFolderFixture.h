@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Questions.h"
@@ -18,6 +20,12 @@ public:
     std::string ExeDir() const;  // with a trailing separator, as the program holds it
 
     void WriteFile(const QString& relative, const QByteArray& bytes) const;
+    // A file's bytes, or "(missing)" when it cannot be read, so that a check shows which it was.
+    QByteArray ReadFile(const QString& relative) const;
+    bool Exists(const QString& relative) const;
+    // An entry of the folder's prog.ini, as the program reads it.
+    std::optional<std::string> ProgIniText(const char* section, const char* key) const;
+    void MakeLevelFolders() const;  // the four level folders, empty
     // Nine lines in Windows-1251 with CR LF line ends: three question lines, then each answer
     // followed by "1" when it is option `correctOption` (1 to 3) and "0" otherwise.
     void WriteQuestion(TLevel level, int number, const QStringList& textLines,
@@ -36,3 +44,10 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+// Puts a fresh, empty folder in the place of `folder`. The old one ends first: its end gives the
+// program folder back to the executable's folder, which must not undo the new one.
+void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder);
+
+// A text as the Windows-1251 bytes the program's files hold.
+QByteArray Cp1251(const QString& text);
