@@ -81,6 +81,13 @@ int OptionFor(bool correct)
     return correct ? right : right % 3 + 1;
 }
 
+// Marks the correct option of the shown question and clicks the accept button.
+void AcceptCorrectAnswer()
+{
+    ClickOption(OptionFor(true));
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+}
+
 // Types a key where the keyboard focus is, as the platform delivers it.
 void TypeKey(Qt::Key key, const QString& text = QString())
 {
@@ -117,6 +124,17 @@ private:
         CreateForm4();
         Form1->show();
         return QTest::qWaitForWindowActive(Form1);
+    }
+
+    // Opens the windows and starts a test of the easy level from the menu; false when the main
+    // window did not become active.
+    bool StartEasyTest()
+    {
+        if (!OpenWindows())
+            return false;
+        Form1->N3->trigger();
+        Form1->N11->trigger();
+        return true;
     }
 
     QString Status() const { return Form1->StatusPanel1->text(); }
@@ -211,8 +229,7 @@ private slots:
         QTest::mouseClick(Form1->SpeedButton1, Qt::LeftButton);  // does nothing during a test
         QCOMPARE(FirstQuestionLine(), question);
 
-        ClickOption(OptionFor(true));
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        AcceptCorrectAnswer();
         QCOMPARE(Form1->Shape6->geometry(), QRect(52, 300, 17, 14));
 
         QTest::mouseClick(Form1->SpeedButton2, Qt::LeftButton);  // restart
@@ -241,9 +258,7 @@ private slots:
     void wholeTestWithMouseAndEnter()
     {
         PrepareFolder();
-        QVERIFY(OpenWindows());
-        Form1->N3->trigger();
-        Form1->N11->trigger();
+        QVERIFY(StartEasyTest());
         QSet<int> asked;
         for (int i = 1; i <= 20; ++i) {
             const int number = ShownNumber();
@@ -298,9 +313,7 @@ private slots:
     void keysTypedIntoAControlDoNotReachTheTest()
     {
         PrepareFolder();
-        QVERIFY(OpenWindows());
-        Form1->N3->trigger();
-        Form1->N11->trigger();
+        QVERIFY(StartEasyTest());
         ClickOption(1);
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         const QString question = FirstQuestionLine();
@@ -325,9 +338,7 @@ private slots:
     void acceptingWithoutASelectionWarns()
     {
         PrepareFolder();
-        QVERIFY(OpenWindows());
-        Form1->N3->trigger();
-        Form1->N11->trigger();
+        QVERIFY(StartEasyTest());
         QVERIFY(!Form1->RadioButton1->isChecked() && !Form1->RadioButton2->isChecked() &&
                 !Form1->RadioButton3->isChecked());
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
@@ -346,11 +357,8 @@ private slots:
     void missingQuestionFileIsReportedAndTheTestGoesOn()
     {
         PrepareFolder();
-        QVERIFY(OpenWindows());
-        Form1->N3->trigger();
-        Form1->N11->trigger();
-        ClickOption(OptionFor(true));
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QVERIFY(StartEasyTest());
+        AcceptCorrectAnswer();
         const QString question = FirstQuestionLine();
         const int nextNumber = Form1->TestRun().Drawn[2];
         const std::string missing = QuestionFileName(FFolder->ExeDir(), lvEasy, nextNumber);
@@ -371,8 +379,7 @@ private slots:
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
 
-        ClickOption(OptionFor(true));
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        AcceptCorrectAnswer();
         QCOMPARE(Form1->Label4->text(), QStringLiteral("2"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
         TypeKey(Qt::Key_Return);
@@ -385,11 +392,8 @@ private slots:
     void timeLimitShowsResultsWithoutWaiting()
     {
         PrepareFolder();
-        QVERIFY(OpenWindows());
-        Form1->N3->trigger();
-        Form1->N11->trigger();
-        ClickOption(OptionFor(true));
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        QVERIFY(StartEasyTest());
+        AcceptCorrectAnswer();
         TypeKey(Qt::Key_Return);
         Form1->Timer1->stop();  // the ticks are given by hand below
         Form1->TestRun().Indicator = 1;
@@ -414,8 +418,7 @@ private slots:
         QCOMPARE(Form1->Shape9->width(), 489);
 
         // The student goes on: the main window stays usable and the clock runs past the limit.
-        ClickOption(OptionFor(true));
-        QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+        AcceptCorrectAnswer();
         Form1->setFocus();
         TypeKey(Qt::Key_Return);
         QVERIFY(Form1->Timer1->isActive());
@@ -526,9 +529,7 @@ private slots:
         for (int n = 0; n <= 20; ++n)
             FFolder->WriteQuestion(lvEasy, n, {longLine, QStringLiteral("другий"), QString()},
                                    {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")}, 1);
-        QVERIFY(OpenWindows());
-        Form1->N3->trigger();
-        Form1->N11->trigger();
+        QVERIFY(StartEasyTest());
         const QTextDocument* text = Form1->Memo1->document();
         QCOMPARE(text->blockCount(), 9);
         QCOMPARE(text->firstBlock().text(), longLine);
