@@ -5,15 +5,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
 
+#include "support/ProgramFolderFixture.h"
 #include "ui/AboutEntry.h"
 #include "ui/Forms.h"
-#include "ui/ProgramFolder.h"
 #include "ui/Startup.h"
 #include "ui/Unit6.h"
 
@@ -22,19 +21,13 @@ namespace {
 const QString GlobeClip = QStringLiteral(ROTANIK_SOURCE_DIR "/assets/GLOBE.AVI");
 
 // A program folder holding `clip` (bytes) as GLOBE.AVI, or no clip at all when it is null.
-struct TProgramFolder {
-    QTemporaryDir Dir;
-
-    explicit TProgramFolder(const QByteArray& clip = QByteArray())
-    {
-        if (clip.isNull())
-            return;
-        QFile file(Dir.filePath(QStringLiteral("GLOBE.AVI")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(clip) != clip.size())
-            qFatal("cannot write the test clip");
-    }
-    std::string Path() const { return Dir.path().toStdString() + "/"; }
-};
+std::unique_ptr<TProgramFolderFixture> FolderWith(const QByteArray& clip = QByteArray())
+{
+    auto folder = std::make_unique<TProgramFolderFixture>();
+    if (!clip.isNull())
+        folder->WriteFile(QStringLiteral("GLOBE.AVI"), clip);
+    return folder;
+}
 
 QByteArray Globe()
 {
@@ -44,11 +37,21 @@ QByteArray Globe()
     return file.readAll();
 }
 
-std::unique_ptr<TForm6> CreatedIn(const TProgramFolder& folder)
+std::unique_ptr<TForm6> CreatedIn(const TProgramFolderFixture& folder)
 {
     auto form = std::make_unique<TForm6>();
-    form->ExeDir = folder.Path();
+    form->ExeDir = folder.ExeDir();
     form->FormCreate();
+    return form;
+}
+
+// The window made in the folder and shown; null when it did not come on screen.
+std::unique_ptr<TForm6> ShownIn(const TProgramFolderFixture& folder)
+{
+    auto form = CreatedIn(folder);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
     return form;
 }
 
@@ -79,8 +82,8 @@ class TestAbout : public QObject {
 private slots:
     void showsTitleVersionAndAuthor()
     {
-        TProgramFolder folder;
-        auto form = CreatedIn(folder);
+        const auto folder = FolderWith();
+        auto form = CreatedIn(*folder);
         QCOMPARE(form->windowTitle(), QStringLiteral("Відомості про програму"));
         QCOMPARE(form->Label1->text(), QStringLiteral("Ротанік"));
         QCOMPARE(form->Label2->text(), QStringLiteral("Версія 1.0"));
@@ -121,8 +124,8 @@ private slots:
     void leavesTheAreaEmptyWithoutAPlayableClip()
     {
         QFETCH(QByteArray, clip);
-        TProgramFolder folder(clip);
-        auto form = CreatedIn(folder);
+        const auto folder = FolderWith(clip);
+        auto form = CreatedIn(*folder);
         QCOMPARE(form->Animate1->State(), csNotOpen);
         QCOMPARE(form->Animate1->geometry(), QRect(408, 152, 100, 100));
 
@@ -143,8 +146,8 @@ private slots:
 
     void playsTheClipAtItsSizeWithATransparentBackground()
     {
-        TProgramFolder folder(Globe());
-        auto form = CreatedIn(folder);
+        const auto folder = FolderWith(Globe());
+        auto form = CreatedIn(*folder);
         QCOMPARE(form->Animate1->State(), csPlaying);
         QCOMPARE(form->Animate1->geometry(), QRect(408, 152, 100, 100));  // the globe's own size
 
@@ -162,10 +165,9 @@ private slots:
     // The frames run to the last and start again from the first, without end.
     void loops()
     {
-        TProgramFolder folder(Globe());
-        auto form = CreatedIn(folder);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto folder = FolderWith(Globe());
+        auto form = ShownIn(*folder);
+        QVERIFY(form);
         std::size_t highest = 0;
         bool wrapped = false;
         QVERIFY(QTest::qWaitFor(
@@ -181,10 +183,9 @@ private slots:
 
     void okStopsTheClipOnItsFirstFrameForGood()
     {
-        TProgramFolder folder(Globe());
-        auto form = CreatedIn(folder);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto folder = FolderWith(Globe());
+        auto form = ShownIn(*folder);
+        QVERIFY(form);
         QVERIFY(ClipMoves(*form));
 
         QTest::mouseClick(form->Button1, Qt::LeftButton);
@@ -204,10 +205,9 @@ private slots:
 
     void theCloseBoxLeavesTheClipMoving()
     {
-        TProgramFolder folder(Globe());
-        auto form = CreatedIn(folder);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const auto folder = FolderWith(Globe());
+        auto form = ShownIn(*folder);
+        QVERIFY(form);
         QVERIFY(form->close());
         QVERIFY(!form->isVisible());
         QCOMPARE(form->Animate1->State(), csPlaying);
@@ -220,8 +220,8 @@ private slots:
     // The clip keeps its clock while hidden, but nothing ticks until the window is shown.
     void noTimerRunsWhileTheWindowIsHidden()
     {
-        TProgramFolder folder(Globe());
-        auto form = CreatedIn(folder);
+        const auto folder = FolderWith(Globe());
+        auto form = CreatedIn(*folder);
         QCOMPARE(form->Animate1->State(), csPlaying);
         QVERIFY(!AnyTimerRunning(*form));
         const std::size_t hiddenFrame = form->Animate1->ShownFrame();
@@ -242,9 +242,8 @@ private slots:
     // modally and "Ok!" ends the modal showing.
     void startUpCreatesItAndTheMainWindowShowsItModally()
     {
-        TProgramFolder folder(Globe());
-        SetProgramFolder(folder.Path());
-        CreateForm6();
+        const auto folder = FolderWith(Globe());
+                CreateForm6();
         QVERIFY(Form6 != nullptr);
         std::unique_ptr<TForm6> owner(Form6);
         QVERIFY(!Form6->isVisible());
@@ -267,7 +266,6 @@ private slots:
         QVERIFY(!Form6->isVisible());
         QCOMPARE(Form6->Animate1->State(), csStopped);
         Form6 = nullptr;
-        SetProgramFolder(std::string());
     }
 };
 
