@@ -38,6 +38,14 @@ const QStringList NoteLines{
     QStringLiteral("  "),
 };
 
+// The gauge's name is the percentage it shows; its description also says what it is a share of,
+// in the words of the legend beside it.
+void DescribeGauge(TPieGauge* gauge, const QLabel* legend)
+{
+    gauge->setAccessibleDescription(
+        QStringLiteral("%1: %2%").arg(legend->text()).arg(gauge->PercentDone()));
+}
+
 }  // namespace
 
 int32_t StrToInt(const QString& text)
@@ -99,6 +107,7 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
     Label2 = MakeLabel(this, 168, 66, QStringLiteral("Правильні відповіді"), plain);
     Shape1->setAccessibleName(Label1->text());
     Shape2->setAccessibleName(Label2->text());
+    DescribeGauge(Gauge1, Label2);
     Label3 = MakeLabel(this, 32, 120, QStringLiteral("Ваш бал"), WindowFont(13, true, true));
     Label4 = MakeLabel(this, 104, 120, QStringLiteral("0"), WindowFont(16, true));
     QPalette teal = Label4->palette();
@@ -133,6 +142,7 @@ void TForm4::FormActivate()
     Label6->adjustSize();
     const int32_t count = StrToInt(Form1->Label4->text());
     Gauge1->SetProgress(count);
+    DescribeGauge(Gauge1, Label2);
     if (const std::optional<std::string> grade = GradeFor(count)) {
         Label4->setText(QString::fromStdString(*grade));
         Label4->adjustSize();
