@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -97,6 +98,15 @@ void ClickIfAvailable(const QAction* item, const std::function<void()>& handler)
         handler();
 }
 
+// An option shows its answer as written: an ampersand in the text is a character, not an access
+// key, and the option's accessible name (its text without access-key marks) keeps it too.
+QString OptionText(const QString& answer)
+{
+    QString text = answer;
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text;
+}
+
 }  // namespace
 
 TForm1::TForm1()
@@ -173,6 +183,24 @@ void TForm1::CreateMenu()
     N8 = bar->addMenu(QStringLiteral("Відомості"));
     N10 = N8->addAction(QStringLiteral("Про програму"));
     connect(N10, &QAction::triggered, this, &TForm1::N10Click);
+
+    // An open menu is announced by its caption; by itself it would be read by its empty
+    // window title.
+    for (QMenu* menu : {N1, N2, N8})
+        menu->setAccessibleName(menu->title());
+
+    // The captions carry no access keys. Alt pressed and released alone selects the menu bar
+    // where the style allows it (Fusion does); F10 opens the first available menu in any style,
+    // wherever the focus is in the window.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [bar] {
+        for (QAction* item : bar->actions()) {
+            if (item->isEnabled() && item->isVisible()) {
+                bar->setActiveAction(item);
+                return;
+            }
+        }
+    });
 }
 
 void TForm1::CreateControls(QWidget* client)
@@ -306,7 +334,7 @@ void TForm1::ShowQuestion(const TQuestion& question)
 
     QRadioButton* options[] = {RadioButton1, RadioButton2, RadioButton3};
     for (int i = 0; i < 3; ++i)
-        options[i]->setText(FromCp1251(question.Answers[i]));
+        options[i]->setText(OptionText(FromCp1251(question.Answers[i])));
     FShownQuestion.TextLines = question.TextLines;
     FShownQuestion.Answers = question.Answers;
 }
