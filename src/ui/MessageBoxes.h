@@ -14,7 +14,8 @@ void ShowErrorBox(const QString& text);
 bool ConfirmBox(const QString& text);
 
 // The application title: the executable's file name without its folder, cut at its first full
-// stop, every letter after the first in lower case ("Rotanik").
+// stop, every letter after the first in lower case (the executable "rotanik" gives "rotanik",
+// "ROTANIK.EXE" would give "Rotanik").
 QString ApplicationTitle();
 
 // The text of the application-level error box: the message, with a full stop added when its last
