@@ -175,10 +175,13 @@ void TProgIni::WriteText(std::string_view section, std::string_view key,
     updated.reserve(old.size() + section.size() + key.size() + value.size() + 8);
 
     if (place.Entry) {
-        // Keep the key as the file spells it and put the new value after its '='.
+        // Keep the key as the file spells it, but write the entry the way the program writes
+        // every entry: a hand-written "Number1 = 5" becomes "Number1=6", not "Number1 =6".
         const TLine& line = lines[*place.Entry];
-        updated.append(old, 0, line.Begin + place.Equals + 1);
-        updated.append(value);
+        const std::string_view spelledKey =
+            Trim(std::string_view(old).substr(line.Begin, place.Equals));
+        updated.append(old, 0, line.Begin);
+        updated.append(spelledKey).append("=").append(value);
         updated.append("\r\n");
         updated.append(old, line.End);
     } else if (place.Header) {

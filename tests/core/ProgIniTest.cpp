@@ -151,6 +151,28 @@ TEST_F(ProgIniTest, WritesKeepEveryOtherLineByteForByte)
     EXPECT_EQ(Ini.ReadText("Other", "y"), "2");
 }
 
+TEST_F(ProgIniTest, RewrittenHandWrittenEntryLosesTheBlanksAroundItsEqualsSign)
+{
+    WriteBytes(IniName, "[NUMBERS]\r\n"
+                        "Number1 = 5\r\n"
+                        " Number2\t=  7 \n"
+                        "Number3 = 2\r\n"
+                        "[PASSWORD]\r\n"
+                        "Kod = keep = me \r\n");
+
+    Ini.WriteNumber("NUMBERS", "Number1", 6);
+    Ini.WriteNumber("numbers", "NUMBER2", 8);
+
+    EXPECT_EQ(ReadBytes(IniName), "[NUMBERS]\r\n"
+                                  "Number1=6\r\n"
+                                  "Number2=8\r\n"
+                                  "Number3 = 2\r\n"
+                                  "[PASSWORD]\r\n"
+                                  "Kod = keep = me \r\n");
+    EXPECT_EQ(Ini.ReadNumber("NUMBERS", "Number1", 0), 6);
+    EXPECT_EQ(Ini.ReadNumber("NUMBERS", "Number2", 0), 8);
+}
+
 TEST_F(ProgIniTest, ValuesRoundTripExactly)
 {
     const std::string values[] = {"", " lead and trail ", "\"quoted\"", "a=b=c", "$argon2id$v=19$x",
