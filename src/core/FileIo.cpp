@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,28 @@ std::string TemporaryName(const std::string& fileName, unsigned attempt)
     return folder + "." + base + suffix;
 }
 
+// The file a name finally stands for once symbolic links are followed. A teacher may keep prog.ini
+// or a question file elsewhere and link to it: the new contents belong in that file, and the link
+// must stay a link. Renaming over the link itself would turn it into a plain file and leave the
+// real one stale. A link whose target does not exist yet resolves to that target, as an in-place
+// write would create it; a chain too long or circular is left for the open to refuse (ELOOP).
+std::string FinalTarget(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    constexpr int MaxLinks = 40;  // the system's own limit on links followed while resolving a path
+    fs::path path = fileName;
+    for (int followed = 0; followed < MaxLinks; ++followed) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)) || error)
+            return path.string();
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            return path.string();
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return fileName;
+}
+
 // Makes the rename durable; a failure here cannot undo the rename and is not reported.
 void SyncFolder(const std::string& fileName)
 {
@@ -130,8 +153,9 @@ int ReadWholeFile(const std::string& fileName, std::string& bytes)
     return 0;
 }
 
-TReplaceResult ReplaceFileContents(const std::string& fileName, std::string_view bytes)
+TReplaceResult ReplaceFileContents(const std::string& name, std::string_view bytes)
 {
+    const std::string fileName = FinalTarget(name);
     // Refuse what an in-place write would refuse. Opening for writing changes nothing; O_NONBLOCK
     // keeps a FIFO of that name from blocking us.
     mode_t mode = 0666;

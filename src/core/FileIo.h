@@ -24,5 +24,6 @@ struct TReplaceResult {
 // fileName. On failure the temporary file is removed and fileName is left as it was. A target
 // that could not be opened for writing in place (a folder, a file without write permission) is
 // refused the same way an in-place write would be, rather than silently replaced. An existing
-// file keeps its permission bits.
+// file keeps its permission bits. A fileName that is a symbolic link stays one: the links are
+// followed and the file they lead to is the one replaced, its temporary sibling made beside it.
 TReplaceResult ReplaceFileContents(const std::string& fileName, std::string_view bytes);

@@ -254,6 +254,34 @@ TEST_F(ProgIniTest, ReadOnlyFolderRefusesTheWrite)
     EXPECT_EQ(FolderEntries(Folder.Path()), std::set<std::string>{"prog.ini"});
 }
 
+// prog.ini kept elsewhere and linked into the program folder: the write reaches the real file
+// through the links and the link stays a link.
+TEST_F(ProgIniTest, SymlinkedFileIsWrittenThroughAndStaysALink)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(Folder / "shared");
+    const std::string real = Folder / "shared/settings.ini";
+    WriteBytes(real, "[ENTER]\r\nEnt=No\r\n");
+    fs::create_symlink("shared/link.ini", IniName);  // relative, through a second link
+    fs::create_symlink(real, Folder / "shared/link.ini");
+
+    Ini.WriteText("ENTER", "Ent", "Yes");
+
+    EXPECT_TRUE(fs::is_symlink(IniName));
+    EXPECT_TRUE(fs::is_symlink(Folder / "shared/link.ini"));
+    EXPECT_EQ(ReadBytes(real), "[ENTER]\r\nEnt=Yes\r\n");
+    EXPECT_EQ(Ini.ReadText("ENTER", "Ent"), "Yes");
+    EXPECT_EQ(FolderEntries(Folder.Path()), (std::set<std::string>{"prog.ini", "shared"}));
+    EXPECT_EQ(FolderEntries(Folder / "shared"), (std::set<std::string>{"link.ini", "settings.ini"}));
+
+    // A link whose file is not there yet gets the file made where it points.
+    const TProgIni dangling(Folder / "other.ini");
+    fs::create_symlink(Folder / "shared/new.ini", dangling.FileName());
+    dangling.WriteNumber("NUMBERS", "Number1", 3);
+    EXPECT_TRUE(fs::is_symlink(dangling.FileName()));
+    EXPECT_EQ(ReadBytes(Folder / "shared/new.ini"), "[NUMBERS]\r\nNumber1=3\r\n");
+}
+
 TEST_F(ProgIniTest, ReplacedFileKeepsItsPermissions)
 {
     WriteBytes(IniName, "[ENTER]\r\nEnt=No\r\n");

@@ -168,6 +168,21 @@ TEST_F(QuestionFileTest, SaveWritesTheBytesUnchanged)
     EXPECT_EQ(FolderEntries(Folder.Path()), std::set<std::string>{"nuz0.tx"});
 }
 
+TEST_F(QuestionFileTest, SaveThroughASymlinkReplacesItsTargetAndKeepsTheLink)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory(Folder / "elsewhere");
+    const std::string real = Folder / "elsewhere/question.tx";
+    WriteBytes(real, "old");
+    fs::create_symlink(real, Name);
+
+    SaveQuestionText(Name, "new text");
+
+    EXPECT_TRUE(fs::is_symlink(Name));
+    EXPECT_EQ(ReadBytes(real), "new text");
+    EXPECT_EQ(FolderEntries(Folder / "elsewhere"), std::set<std::string>{"question.tx"});
+}
+
 TEST_F(QuestionFileTest, CreateErrorsNameTheFileAndTheReason)
 {
     WriteBytes(Folder / "Ser", "a file where the level's folder should be");
