@@ -21,7 +21,9 @@ struct TSaveResult {
     std::string FileName;      // the question file's full name
 };
 
-// Asked, while the lock is held, whether an existing question file may be replaced.
+// Asks whether an existing question file may be replaced. Called with the lock released, so other
+// copies can save while the teacher decides; a save may ask about more than one file when another
+// copy moved the counter on meanwhile, and never asks twice about the same file.
 using TConfirmReplace = std::function<bool(const std::string& fileName)>;
 
 // exeDir ends with a path separator; text is Windows-1251. Failures of the file write

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +145,84 @@ TEST(QuestionStore, ExistingFileOfTheNumberIsReplacedOnlyWhenConfirmed)
     EXPECT_EQ(replaced.Status, ssSaved);
     EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), text);
     EXPECT_EQ(folder.Counter("Number1"), 1);
+}
+
+// The teacher may leave the question unanswered for minutes; no other copy may wait on it.
+TEST(QuestionStore, ReplacingIsAskedWithTheSettingsLockReleasedAndOnlyOnce)
+{
+    TProgramFolder folder;
+    WriteBytes(folder / "Nuz/nuz0.tx", Question("old", "1", "0", "0"));
+    const std::string text = Question("new", "0", "1", "0");
+
+    int asked = 0;
+    const TSaveResult result = SaveNewQuestion(folder.Path(), lvEasy, text, [&](const std::string&) {
+        ++asked;
+        // A lock taken through a separate open of the lock file conflicts with the save's own
+        // lock even within this process, so getting it at once shows the save holds none.
+        const int handle = ::open((folder / "prog.ini.lock").c_str(), O_RDWR | O_CLOEXEC);
+        EXPECT_GE(handle, 0);
+        EXPECT_EQ(::flock(handle, LOCK_EX | LOCK_NB), 0) << "the settings lock is held while asking";
+        ::close(handle);
+        return true;
+    });
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(result.Status, ssSaved);
+    EXPECT_EQ(result.Number, 0);
+    EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), text);
+    EXPECT_EQ(folder.Counter("Number1"), 1);
+}
+
+// Another copy saves while the teacher is being asked: the Yes given for one number must not
+// replace whatever file the counter leads to afterwards.
+TEST(QuestionStore, SaveByAnotherCopyWhileAskingMovesTheNumberOn)
+{
+    const std::string mine = Question("mine", "0", "1", "0");
+    const std::string theirs = Question("theirs", "0", "0", "1");
+    const std::string stale = Question("stale", "1", "0", "0");
+    struct Case {
+        bool nextFileExists;   // a stale file also stands at the number after
+        bool replaceNext;      // the answer for that file
+        TSaveStatus status;
+        bool nextIsMine;       // nuz1.tx ends up holding this save's text
+        int32_t counter;
+    };
+    const Case cases[] = {
+        {false, false, ssSaved, true, 2},
+        {true, false, ssDeclined, false, 1},
+        {true, true, ssSaved, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "next exists " << c.nextFileExists << ", replace " << c.replaceNext);
+        TProgramFolder folder;
+        WriteBytes(folder / "Nuz/nuz0.tx", stale);
+        if (c.nextFileExists)
+            WriteBytes(folder / "Nuz/nuz1.tx", stale);
+
+        std::vector<std::string> asked;
+        const TSaveResult result = SaveNewQuestion(folder.Path(), lvEasy, mine, [&](const std::string& name) {
+            asked.push_back(name);
+            if (asked.size() > 1)
+                return c.replaceNext;
+            // The second copy's teacher agrees to replace nuz0.tx, and its counter moves to 1.
+            const TSaveResult other = SaveNewQuestion(folder.Path(), lvEasy, theirs,
+                                                      [](const std::string&) { return true; });
+            EXPECT_EQ(other.Status, ssSaved);
+            EXPECT_EQ(other.Number, 0);
+            return true;
+        });
+
+        std::vector<std::string> expectedAsked{folder / "Nuz/nuz0.tx"};
+        if (c.nextFileExists)
+            expectedAsked.push_back(folder / "Nuz/nuz1.tx");
+        EXPECT_EQ(asked, expectedAsked);
+        EXPECT_EQ(result.Status, c.status);
+        EXPECT_EQ(result.Number, 1);
+        EXPECT_EQ(ReadBytes(folder / "Nuz/nuz0.tx"), theirs);
+        EXPECT_EQ(ReadBytes(folder / "Nuz/nuz1.tx"), c.nextIsMine ? mine : stale);
+        EXPECT_FALSE(fs::exists(folder / "Nuz/nuz2.tx"));
+        EXPECT_EQ(folder.Counter("Number1"), c.counter);
+    }
 }
 
 TEST(QuestionStore, MissingLevelFolderFailsWithTheCreateErrorAndChangesNoCounter)
