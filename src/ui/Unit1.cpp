@@ -26,6 +26,7 @@
 #include "ui/Application.h"
 #include "ui/BevelPanel.h"
 #include "ui/BitmapFile.h"
+#include "ui/ClockFormat.h"
 #include "ui/EditorEntry.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -497,7 +498,7 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
-    StatusPanel3->setText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+    StatusPanel3->setText(QLocale::system().toString(QTime::currentTime(), ClockFormat()));
 }
 
 void TForm1::FormCloseQuery(bool& canClose)

@@ -4,18 +4,21 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
 
 #include "support/ModalHelpers.h"
 #include "support/ProgramFolderFixture.h"
+#include "ui/ClockFormat.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PieGauge.h"
@@ -182,6 +185,43 @@ private slots:
         QCOMPARE(Form1->N12->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
         QCOMPARE(Form1->N13->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
         QVERIFY(WaitUntil([] { return !Form1->StatusPanel3->text().isEmpty(); }, 3000));
+    }
+
+    // The clock's format loses the time zone and the blanks beside it, nothing else.
+    void clockFormatDropsTheTimeZone_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zone last") << "HH:mm:ss t" << "HH:mm:ss";
+        QTest::newRow("AM/PM kept") << "h:mm:ss AP t" << "h:mm:ss AP";
+        QTest::newRow("zone first") << "t HH:mm:ss" << "HH:mm:ss";
+        QTest::newRow("long zone name") << "HH:mm:ss tttt" << "HH:mm:ss";
+        QTest::newRow("zone between parts") << "h:mm:ss t AP" << "h:mm:ss AP";
+        QTest::newRow("zone glued on") << "HH:mm:sst" << "HH:mm:ss";
+        QTest::newRow("no zone") << "HH:mm:ss" << "HH:mm:ss";
+        QTest::newRow("t in quoted text") << "HH 'at' mm t" << "HH 'at' mm";
+    }
+
+    void clockFormatDropsTheTimeZone()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(WithoutTimeZone(format), expected);
+    }
+
+    // The status-bar clock: the time of day in the system's long time format, without the zone
+    // that would not fit its panel.
+    void clockShowsTheTimeOfDayOnly()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        Form1->Timer2Timer();
+        const QString shown = Form1->StatusPanel3->text();
+        QVERIFY2(QLocale::system().toTime(shown, ClockFormat()).isValid(), qPrintable(shown));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString zone = QTimeZone::systemTimeZone().abbreviation(now);
+        QVERIFY2(zone.isEmpty() || !shown.contains(zone), qPrintable(shown));
+        QVERIFY2(!shown.contains(now.toString(QStringLiteral("t"))), qPrintable(shown));
     }
 
     // Availability of the menu items and what the tool buttons do, phase by phase.
