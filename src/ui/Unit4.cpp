@@ -1,5 +1,6 @@
 #include "ui/Unit4.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -89,8 +90,9 @@ TForm4::TForm4(QWidget* parent) : QDialog(parent)
 
     Button1 = new QPushButton(QStringLiteral("Ok"), this);  // first in the tab order
     Button1->setGeometry(112, 296, 75, 25);
-    Button1->setAutoDefault(true);
-    Button1->setDefault(true);
+    // No default button: Enter elsewhere in the window must not close it.
+    Button1->setAutoDefault(false);
+    Button1->setDefault(false);
     connect(Button1, &QPushButton::clicked, this, [this] { RunHandler([this] { Button1Click(); }); });
 
     Gauge1 = new TPieGauge(this);
@@ -178,6 +180,24 @@ void TForm4::showEvent(QShowEvent* event)
         return;  // coming back from being minimized: the activation that follows runs the handler
     FActivatedByShow = true;
     RunActivateHandler();
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();  // Esc: nothing
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        // Reaches the window only when the control with the focus left it unused; "Ok" is no
+        // default button, so it does not take Enter by itself.
+        if (focusWidget() == Button1 && Button1->isEnabled() && Button1->isVisible())
+            Button1->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TForm4::event(QEvent* event)

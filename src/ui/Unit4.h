@@ -34,6 +34,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The window's only commands are "Ok" and the close box: Esc does nothing, and Enter presses
+    // "Ok" only when "Ok" has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A showing activates the window at once; the handler has already run for the showing then.

@@ -500,11 +500,13 @@ private slots:
                 QVERIFY2(WaitUntil([window] { return !window->isVisible(); }), qPrintable(window->windowTitle()));
             }
         }
-        // The results note is no stop for Enter: from it Enter still presses "Ok".
+        // "Ok" is no default button: Enter in the results note leaves the window open.
         QVERIFY(ShowAndActivate(Form4));
         Form4->Memo1->setFocus();
         Press(Qt::Key_Return);
-        QVERIFY(WaitUntil([] { return !Form4->isVisible(); }));
+        QTest::qWait(50);
+        QVERIFY(Form4->isVisible());
+        Form4->hide();
         QVERIFY(FBoxes->Seen().isEmpty());
     }
 };

@@ -212,6 +212,43 @@ private slots:
         QCOMPARE(Form4->Label6->text(), QStringLiteral("Середні"));
     }
 
+    // "Ok" and the close box are the only ways out: Esc and Enter in the note leave the window
+    // open, Enter on the focused "Ok" closes it.
+    void onlyOkClosesFromTheKeyboard()
+    {
+        SetMainWindow(QStringLiteral("Легкі"), QStringLiteral("5"));
+        QVERIFY(!Form4->Button1->isDefault());
+        QVERIFY(!Form4->Button1->autoDefault());
+        bool focusOnOk = false;
+        bool openAfterEsc = false;
+        bool openAfterEnterInNote = false;
+        bool closedByEnterOnOk = false;
+        WhenActiveModal([&](QWidget* modal) {
+            if (modal != Form4)
+                return false;
+            focusOnOk = QApplication::focusWidget() == Form4->Button1;
+            QTest::keyClick(Form4->Button1, Qt::Key_Escape);
+            openAfterEsc = Form4->isVisible();
+            Form4->Memo1->setFocus();
+            QTest::keyClick(Form4->Memo1, Qt::Key_Return);
+            QTest::keyClick(Form4->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+            QTest::keyClick(Form4->Memo1, Qt::Key_Escape);
+            openAfterEnterInNote = Form4->isVisible();
+            Form4->Button1->setFocus();
+            QTest::keyClick(Form4->Button1, Qt::Key_Return);
+            closedByEnterOnOk = !Form4->isVisible();
+            if (!closedByEnterOnOk)
+                Form4->hide();  // the check below fails; the window must not hang the test
+            return true;
+        });
+        QCOMPARE(Form4->exec(), int(QDialog::Rejected));
+        QVERIFY(focusOnOk);
+        QVERIFY(openAfterEsc);
+        QVERIFY(openAfterEnterInNote);
+        QVERIFY(closedByEnterOnOk);
+        QVERIFY(FBoxes->Seen().isEmpty());
+    }
+
     // The gauge's picture at 0, 1, 10 and 20 correct answers (shares 0, 5, 50 and 100).
     void pieGaugePixels()
     {
