@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -235,4 +236,13 @@ void TForm6::Button1Click()
     if (Animate1->State() == csPlaying)
         Animate1->Stop();
     reject();
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -69,4 +69,8 @@ public:
 
 public slots:
     void Button1Click();
+
+protected:
+    // "Ok!" and the close box are the window's only commands: Esc does nothing.
+    void keyPressEvent(QKeyEvent* event) override;
 };

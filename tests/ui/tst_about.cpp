@@ -203,6 +203,23 @@ private slots:
         QCOMPARE(form->Animate1->State(), csStopped);
     }
 
+    // Esc is no command of this window; "Ok!" has the focus and answers Enter.
+    void escLeavesTheWindowOpenAndEnterPressesOk()
+    {
+        const auto folder = FolderWith();
+        auto form = ShownIn(*folder);
+        QVERIFY(form);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Button1));
+        QTest::keyClick(form->Button1, Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(form->isVisible());
+        QTest::keyClick(form->Button1, Qt::Key_Return);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(form->result(), int(QDialog::Rejected));
+    }
+
     void theCloseBoxLeavesTheClipMoving()
     {
         const auto folder = FolderWith(Globe());
