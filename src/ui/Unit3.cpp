@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ProgramFolder.h"
 #include "ui/PasswordField.h"
 #include "ui/WindowLook.h"
 #include "ui/Unit2.h"
@@ -85,7 +86,8 @@ void TForm3::Button1Click()
 
 void TForm3::CheckPassword()
 {
-    const std::string exeDir = Form2 ? Form2->ExeDir() : std::string();
+    // prog.ini lives in the program folder only, never in whatever folder is current.
+    const std::string exeDir = Form2 ? Form2->ExeDir() : ProgramFolder();
     const std::optional<std::string> stored =
         TProgIni(exeDir + "prog.ini").ReadText("PASSWORD", "Kod");
     if (!PasswordMatches(Edit1->text().toStdString(), stored)) {

@@ -2,13 +2,16 @@
 // dialog with its writes after the editor closes, and the password check.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/Password.h"
 #include "support/KeyTyping.h"
+#include "support/ModalHelpers.h"
 #include "support/ModalScript.h"
 #include "support/ProgramFolderFixture.h"
 #include "ui/EditorEntry.h"
@@ -257,6 +260,38 @@ private slots:
         QCOMPARE(script.Messages, opens ? QStringList() : QStringList{"Невірний пароль"});
         QCOMPARE(checkShownBehind, opens);
         QVERIFY(!Form3->isVisible());
+    }
+
+    // Without the editor window the check still reads prog.ini from the program folder, never
+    // one lying in the current folder.
+    void checkWithoutTheEditorReadsTheProgramFolder()
+    {
+        const auto iniWith = [](const char* password) {
+            return "[ENTER]\r\nEnt=Yes\r\n[PASSWORD]\r\nKod=" +
+                   QByteArray::fromStdString(MakeStoredPassword(password)) + "\r\n";
+        };
+        WriteIni(iniWith("Пароль"));
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        QFile stray(elsewhere.filePath("prog.ini"));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.write(iniWith("Інший"));
+        stray.close();
+        const QString previousFolder = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        TForm2* const editor = Form2;
+        Form2 = nullptr;
+
+        TMessageBoxAnswerer boxes;
+        Form3->show();
+        Type(Form3->Edit1, "Пароль");
+        Form3->Button1->click();
+        const bool closed = !Form3->isVisible();
+        Form3->hide();
+        Form2 = editor;
+        QDir::setCurrent(previousFolder);
+        QCOMPARE(boxes.Seen().size(), 0);
+        QVERIFY(closed);
     }
 
     // Tab runs through the first field, both buttons, then the repeat; Esc closes nothing.
