@@ -13,6 +13,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextBlock>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "core/Errors.h"
 #include "core/FileIo.h"
@@ -75,6 +79,26 @@ std::string ReadChosenFile(const std::string& fileName)
     if (const int error = ReadWholeFile(fileName, bytes); error != 0)
         throw EFileError("Cannot open file \"" + fileName + "\". " + SystemReason(error));
     return bytes;
+}
+
+// A question file is a few hundred bytes; anything beyond this is no question.
+constexpr std::uintmax_t LargestQuestionFile = 1024 * 1024;
+
+// Why a chosen name must not be read into the text box, if it must not. A name that cannot be
+// looked at (missing, no access) is left to the read, which reports it as the open error.
+std::optional<QString> RefusalToOpen(const QString& fileName)
+{
+    const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status))
+        return std::nullopt;
+    if (!std::filesystem::is_regular_file(status))
+        return QStringLiteral("\"%1\" не є звичайним файлом.").arg(fileName);
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > LargestQuestionFile)
+        return QStringLiteral("Файл \"%1\" завеликий для запитання (понад 1 МБ).").arg(fileName);
+    return std::nullopt;
 }
 
 // Every lone CR and every lone LF becomes CR LF, so the text box holds CR LF breaks only.
@@ -376,6 +400,12 @@ void TForm2::OpenAsStartingPoint()
         return;
     // Offered again the next time.
     OpenDialog1->selectFile(chosen.first());
+    // A device, a folder or a huge file chosen by mistake is refused before reading: read whole
+    // into the text box it would hang the program or exhaust its memory.
+    if (const std::optional<QString> refusal = RefusalToOpen(chosen.first())) {
+        ShowErrorBox(*refusal);
+        return;
+    }
     // A file that cannot be read ends here, in the application's error box; the text box keeps
     // its text.
     const std::string bytes = ReadChosenFile(QFile::encodeName(chosen.first()).toStdString());

@@ -426,6 +426,40 @@ private slots:
         QCOMPARE(Form2->MemoText(), QStringLiteral("kept"));
     }
 
+    // A file too big for a question, a device and a folder given as the name are refused before
+    // reading, each with its reason; the text box keeps its text.
+    void openRefusesHugeFilesAndFolders()
+    {
+        FFolder->WriteFile("Nuz/huge.txt", QByteArray(2 * 1024 * 1024, 'a'));
+        const QString huge = FFolder->Path("Nuz/huge.txt");
+        const QString device = QStringLiteral("/dev/null");  // read, it would empty the text box
+        const QString folder = FFolder->Path("Nuz");
+        Form2->SetMemoText("kept");
+        QStringList messages;
+        for (const QString& name : {huge, device, folder}) {
+            TModalScript script;
+            script.Then(Is(Form2->OpenDialog1), [name, folder](QWidget*) {
+                if (name != folder) {
+                    ChooseFile(Form2->OpenDialog1, name);
+                    return;
+                }
+                // Typed into this dialog, a folder's name opens the folder; a dialog may still
+                // hand one back, so it is given back here as the dialog's answer.
+                Form2->OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+                Form2->OpenDialog1->QDialog::accept();
+            });
+            script.Answer("Error", "OK");
+            Form2->Button3Click();
+            QVERIFY2(script.Finished(), qPrintable(name + ": " + script.Failure));
+            messages += script.Messages;
+        }
+        QCOMPARE(messages, (QStringList{
+                               QStringLiteral("Файл \"%1\" завеликий для запитання (понад 1 МБ).").arg(huge),
+                               QStringLiteral("\"%1\" не є звичайним файлом.").arg(device),
+                               QStringLiteral("\"%1\" не є звичайним файлом.").arg(folder)}));
+        QCOMPARE(Form2->MemoText(), QStringLiteral("kept"));
+    }
+
     // Closing hides the window; shown again, it has the same text, level and place.
     void closeAndReopenKeepsTextLevelAndPlace()
     {
