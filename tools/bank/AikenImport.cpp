@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "bank/BankFiles.h"
@@ -214,9 +215,11 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
         << ", усі правильні. Записую в рівень «" << LevelCaption(level) << "».\n";
     std::vector<std::string> replaced;
     std::vector<int32_t> saved;
+    // A save may be asked about a file and then, when another copy saved meanwhile, write a
+    // different number; only a file that was asked about and then written counts as replaced.
+    std::set<std::string> askedThisSave;
     const auto confirm = [&](const std::string& name) {
-        if (replace)
-            replaced.push_back(FileNameOnly(name));
+        askedThisSave.insert(name);
         return replace;
     };
     for (const TPrepared& question : prepared) {
@@ -227,6 +230,7 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
             return 1;
         };
         try {
+            askedThisSave.clear();
             const TSaveResult result = SaveNewQuestion(folder, level, question.Text, confirm);
             if (result.Status == ssDeclined)
                 return stop("файл " + FileNameOnly(result.FileName) +
@@ -234,6 +238,8 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
             if (result.Status != ssSaved)
                 return stop("програма не прийняла текст питання.");
             saved.push_back(result.Number);
+            if (askedThisSave.count(result.FileName) > 0)
+                replaced.push_back(FileNameOnly(result.FileName));
         } catch (const EIniWriteError& error) {
             return stop(std::string("не вдалося записати лічильник (") + error.what() +
                         "); файл питання міг залишитися записаним без оновлення лічильника.");
