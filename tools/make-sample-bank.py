@@ -11,7 +11,8 @@ Every question becomes a nine-line Windows-1251 file with CR LF line ends, the f
 reads and the editor writes: lines 0-2 the question (unused ones empty), then each answer
 followed by its flag "1" or "0". The script refuses a source that would give a file the test
 could not use well: a wrong count of questions or answers, no or several correct answers,
-characters Windows-1251 cannot hold, lines too long to read in the main window, or a cue that
+characters Windows-1251 cannot hold, lines that do not fit the question box or an answer
+option unwrapped (measured in the window's fonts, see text_width.py), or a cue that
 lets a student guess the answer without knowing it (see answer_cues.py):
   - in a single question, the correct answer is much the longest of the three, or it repeats
     a word of the question that no wrong answer repeats;
@@ -29,6 +30,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the sources folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "sample-bank"))
 import answer_cues  # noqa: E402  (lives next to the sources it judges)
+import text_width  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SOURCES = ROOT / "tools" / "sample-bank"
@@ -41,6 +43,14 @@ QUESTIONS_PER_LEVEL = 21  # a test draws its questions from the numbers 0 to 20
 # The question box and the answer options are narrow; longer lines wrap or get cut off.
 MAX_QUESTION_LINE = 48
 MAX_ANSWER = 40
+# Where the fonts are installed, lines are also measured as the main window draws them. The
+# question box is 321 pixels wide less a 1-pixel border and a 1-pixel text margin on each side;
+# an option's caption has its 297 pixels less the round mark and its spacing. A few pixels are
+# kept spare, as hinting can draw a line a little wider than its metrics say.
+QUESTION_LINE_PX = 317
+ANSWER_PX = 277
+SPARE_PX = 6
+FONTS = text_width.installed_fonts()
 
 
 class SourceError(Exception):
@@ -82,13 +92,21 @@ def parse_source(path):
         for line in text:
             if len(line) > MAX_QUESTION_LINE:
                 raise SourceError(f"{where}: question line longer than {MAX_QUESTION_LINE}: {line}")
+            check_drawn_width(line, QUESTION_LINE_PX, "question line", where)
         for answer, _ in answers:
             if not answer:
                 raise SourceError(f"{where}: empty answer")
             if len(answer) > MAX_ANSWER:
                 raise SourceError(f"{where}: answer longer than {MAX_ANSWER}: {answer}")
+            check_drawn_width(answer, ANSWER_PX, "answer", where)
         questions.append((text, answers))
     return questions
+
+
+def check_drawn_width(line, room, what, where):
+    width = text_width.drawn_width(line, FONTS)
+    if width is not None and width > room - SPARE_PX:
+        raise SourceError(f"{where}: {what} {width:.0f} pixels wide, room for {room - SPARE_PX}: {line}")
 
 
 def question_file_bytes(text, answers, where):
@@ -137,6 +155,9 @@ def main(argv):
                 target.mkdir(parents=True, exist_ok=True)
                 path.write_bytes(data)
         print(f"{folder}: {len(files)} questions; {summary}")
+    if not FONTS:
+        print("note: neither Liberation Sans nor DejaVu Sans is installed; "
+              "line widths were checked by length only", file=sys.stderr)
     for line in "\n".join(errors).splitlines():
         print(f"error: {line}", file=sys.stderr)
     if stale:

@@ -1,4 +1,4 @@
-"""Tests of the cue finder and of the bank script's --check.
+"""Tests of the bank script: the cues it finds, the line widths it measures and its --check.
 
 Run: python3 -m unittest discover -s tools/sample-bank
 """
@@ -111,6 +111,32 @@ class LevelSpread(unittest.TestCase):
         summary, problems = answer_cues.level_cues(level)
         self.assertEqual(problems, [])
         self.assertIn("correct answer at 1/2/3: 3/3/3", summary)
+
+
+class LineWidth(unittest.TestCase):
+    """Lines are measured in the window's fonts: a line of wide letters can be too wide for the
+    box although it is short enough in characters."""
+
+    def parse(self, text):
+        script = load_script()
+        with tempfile.TemporaryDirectory() as temp:
+            path = pathlib.Path(temp) / "level.txt"
+            path.write_text(text, encoding="utf-8")
+            return script.parse_source(path)
+
+    @unittest.skipUnless(load_script().FONTS, "needs Liberation Sans or DejaVu Sans")
+    def test_wide_letters_do_not_fit_where_plain_text_of_the_same_length_does(self):
+        wide_answer, plain_answer = "Ш" * 38, "Яка частина мови означає ознаку предмета"[:38]
+        wide_line = "ЖШЩЮ" * 11
+        self.assertEqual(len(self.parse(f"Питання?\n+ {plain_answer}\n- б\n- в\n")), 1)
+        cases = [
+            (f"Питання?\n+ {wide_answer}\n- б\n- в\n", "answer"),
+            (f"{wide_line}\n+ а\n- б\n- в\n", "question line"),
+        ]
+        for text, what in cases:
+            with self.subTest(what=what):
+                with self.assertRaisesRegex(Exception, f"{what} \\d+ pixels wide, room for"):
+                    self.parse(text)
 
 
 class CheckCommand(unittest.TestCase):
