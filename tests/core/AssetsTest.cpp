@@ -71,6 +71,7 @@ class ShippedBank : public testing::TestWithParam<TLevel> {};
 TEST_P(ShippedBank, EveryQuestionATestCanDrawIsAWellFormedNineLineFile)
 {
     const TLevel level = GetParam();
+    int correctAt[3] = {0, 0, 0};
     for (int32_t number = 0; number <= 20; ++number) {
         const std::string path = QuestionFileName(BanksDir, level, number);
         SCOPED_TRACE(path);
@@ -99,10 +100,17 @@ TEST_P(ShippedBank, EveryQuestionATestCanDrawIsAWellFormedNineLineFile)
         int correct = 0;
         for (int k = 0; k < 3; ++k) {
             EXPECT_FALSE(question.Answers[k].empty()) << "answer " << k + 1;
-            correct += question.Correct[k] ? 1 : 0;
+            if (question.Correct[k]) {
+                ++correct;
+                ++correctAt[k];
+            }
         }
         EXPECT_EQ(correct, 1);
     }
+    // A student who always picks the same option must not gain by it: 7 of 21 at each place.
+    EXPECT_EQ(correctAt[0], 7);
+    EXPECT_EQ(correctAt[1], 7);
+    EXPECT_EQ(correctAt[2], 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, ShippedBank, testing::ValuesIn(AllLevels),
