@@ -25,9 +25,10 @@ TDecodedText DecodeImportText(std::string_view bytes);
 std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAikenProblem& problem);
 
 // folder ends with the path separator. Validates the whole file first and saves nothing unless
-// every question is sound; an existing question file is replaced only when replace is set.
-// Returns the exit status: 0 saved, 1 refused or failed.
-int ImportAikenFile(TLevel level, const std::string& fileName, const std::string& folder, bool replace,
-                    std::ostream& out, std::ostream& err);
+// every question is sound; an existing question file is replaced only when replace is set. All
+// questions go to the disk as one batch under the settings lock. Returns the exit status: 0 saved,
+// 1 refused or failed.
+int ImportAikenFile(TLevel level, const std::string& fileName, const std::string& folder,
+                    bool replace, std::ostream& out, std::ostream& err);
 
 }  // namespace bank
