@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bank/BankFiles.h"
+#include "bank/BankTool.h"
 #include "bank/CounterAdvice.h"
 #include "bank/LevelName.h"
 #include "bank/Utf8Text.h"
@@ -156,7 +157,7 @@ std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAi
 }
 
 int ImportAikenFile(TLevel level, const std::string& fileName, const std::string& folder,
-                    bool replace, std::ostream& out, std::ostream& err)
+                    const TImportOptions& options, std::ostream& out, std::ostream& err)
 {
     const TLevelInfo& info = LevelInfo(level);
     if (!IsFolder(folder + info.Folder)) {
@@ -180,22 +181,34 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     if (!PrepareQuestions(ParseAiken(decoded.Utf8), prepared, problems)) {
         for (const TAikenProblem& problem : problems)
             err << fileName << ": рядок " << problem.Line << ": " << problem.Message << "\n";
-        err << "Нічого не записано: виправте файл (питань з помилками: " << problems.size()
-            << ") і повторіть імпорт.\n";
-        return 1;
+        if (!options.SkipInvalid) {
+            err << "Нічого не записано: виправте файл (питань з помилками: " << problems.size()
+                << ") і повторіть імпорт або, щоб записати лише правильні питання, додайте --skip-invalid.\n";
+            return 1;
+        }
+        if (prepared.empty()) {
+            err << "Правильних питань у файлі немає (з помилками: " << problems.size()
+                << "). Нічого не записано.\n";
+            return 1;
+        }
+        err << "Ці питання (" << problems.size() << ") буде пропущено (--skip-invalid).\n";
     }
     if (prepared.empty()) {
         err << fileName << ": у файлі немає жодного питання у форматі Aiken. Нічого не записано.\n";
         return 1;
     }
 
-    out << "Файл " << fileName << " (" << decoded.Encoding << "): питань " << prepared.size()
-        << ", усі правильні; рівень «" << LevelCaption(level) << "».\n";
+    out << "Файл " << fileName << " (" << decoded.Encoding << "): ";
+    if (problems.empty())
+        out << "питань " << prepared.size() << ", усі правильні";
+    else
+        out << "правильних питань " << prepared.size() << ", з помилками " << problems.size() << " (їх пропущено)";
+    out << "; рівень «" << LevelCaption(level) << "».\n";
 
     std::vector<std::string> texts;
     for (const TPrepared& question : prepared)
         texts.push_back(question.Text);
-    const TBatchSaveResult result = SaveNewQuestions(folder, level, texts, replace);
+    const TBatchSaveResult result = SaveNewQuestions(folder, level, texts, options.Replace);
     const auto notSaved = [&](const std::string& why) {
         err << why << " Нічого не записано.\n";
         return 1;
@@ -265,6 +278,11 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     if (undrawn > 0)
         out << "Увага: тест бере лише питання з номерами 0–20, тож " << undrawn
             << " із записаних питань у тестах не з'являться.\n";
+    if (!problems.empty()) {
+        out << "Пропущено питань з помилками: " << problems.size()
+            << " (їх перелічено вище з номерами рядків); виправте їх і імпортуйте окремо.\n";
+        return ExitSkipped;
+    }
     return 0;
 }
 
