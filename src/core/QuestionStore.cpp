@@ -1,9 +1,13 @@
 #include "core/QuestionStore.h"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <set>
 
+#include "core/Errors.h"
+#include "core/FileIo.h"
 #include "core/ProgIni.h"
 #include "core/SettingsLock.h"
 
@@ -79,4 +83,99 @@ TSaveResult SaveNewQuestion(const std::string& exeDir, TLevel level, std::string
         }
         confirmed.insert(result.FileName);
     }
+}
+
+TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const std::vector<std::string>& texts,
+                                  bool replaceExisting)
+{
+    TBatchSaveResult result;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!IsValidQuestionText(texts[i])) {
+            result.Status = bsInvalid;
+            result.Failed = i;
+            return result;
+        }
+    }
+
+    const TProgIni ini(exeDir + "prog.ini");
+    // Held from reading the counter until the last counter is written back: whatever is looked at
+    // on the disk stays true until the batch is done, and no other copy takes a number meanwhile.
+    std::optional<TSettingsLock> lock;
+    try {
+        lock.emplace(SettingsLockFileName(exeDir), ini.FileName());
+    } catch (const EIniWriteError& error) {
+        result.Status = bsNoLock;
+        result.Error = error.what();
+        return result;
+    }
+
+    // A prog.ini that cannot be read gives every counter as 0: the batch would write over the
+    // files the counters stood past and then fail to move the counter on. Nothing starts. What is
+    // no file at all is not even opened: a named pipe would block the read.
+    std::error_code statusError;
+    const auto settingsStatus = std::filesystem::status(ini.FileName(), statusError);
+    if (!statusError && std::filesystem::exists(settingsStatus) &&
+        !std::filesystem::is_regular_file(settingsStatus)) {
+        result.Status = bsSettingsNotAFile;
+        result.Error = "Unable to write to " + ini.FileName();
+        return result;
+    }
+    std::string settings;
+    if (const int error = ReadWholeFile(ini.FileName(), settings); error != 0 && error != ENOENT) {
+        result.Status = bsSettingsUnreadable;
+        result.Error = "Cannot open file \"" + ini.FileName() + "\". " + SystemReason(error);
+        return result;
+    }
+
+    std::array<int32_t, AllLevels.size()> counters{};
+    for (TLevel each : AllLevels)
+        counters[each] = ini.ReadNumber(CountersSection, LevelInfo(each).CounterKey, 0);
+    result.FirstNumber = counters[level];
+    result.CounterPresent = ini.ReadText(CountersSection, LevelInfo(level).CounterKey).has_value();
+
+    std::vector<int32_t> numbers;
+    std::vector<bool> existed;
+    for (int32_t number = counters[level]; numbers.size() < texts.size(); number = NextNumber(number)) {
+        const std::string fileName = QuestionFileName(exeDir, level, number);
+        numbers.push_back(number);
+        existed.push_back(QuestionFileExists(fileName));
+        if (existed.back())
+            result.InTheWay.push_back(fileName);
+    }
+    if (!result.InTheWay.empty() && !replaceExisting) {
+        result.Status = bsInTheWay;
+        return result;
+    }
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string fileName = QuestionFileName(exeDir, level, numbers[i]);
+        result.Failed = i;
+        try {
+            SaveQuestionText(fileName, texts[i]);
+        } catch (const EFileError& error) {
+            result.Status = bsFileFailed;
+            result.Error = error.what();
+            return result;
+        }
+        result.Numbers.push_back(numbers[i]);
+        if (existed[i])
+            result.Replaced.push_back(fileName);
+
+        // The counter moves past each file as soon as it is written, so a batch cut short leaves
+        // no file above the counter. The first write puts all four counters down as the editor's
+        // save does; after it the other three are on the disk and unchanged under the lock, so
+        // only the level's own is written again.
+        counters[level] = NextNumber(numbers[i]);
+        try {
+            for (TLevel each : AllLevels)
+                if (i == 0 || each == level)
+                    ini.WriteNumber(CountersSection, LevelInfo(each).CounterKey, counters[each]);
+        } catch (const EIniWriteError& error) {
+            result.Status = bsCounterFailed;
+            result.Error = error.what();
+            return result;
+        }
+    }
+    result.Status = bsSaved;
+    return result;
 }

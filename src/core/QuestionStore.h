@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Questions.h"
 
@@ -30,3 +31,34 @@ using TConfirmReplace = std::function<bool(const std::string& fileName)>;
 // (EFileError) and of the counter write (EIniWriteError) propagate; the lock is released either way.
 TSaveResult SaveNewQuestion(const std::string& exeDir, TLevel level, std::string_view text,
                             const TConfirmReplace& confirmReplace);
+
+// Several new questions of one level saved as one step, as an import from a file does: the
+// settings lock is taken once, and under it the counter is read, the files the counter names are
+// looked at, the questions are written and the counter goes past each one as it is written. So two
+// imports, or an import and the editor, sharing the program folder never meet each other's files.
+enum TBatchStatus : int {
+    bsSaved,          // every text written, the counter past the last
+    bsInvalid,        // a text is no valid question text; nothing written
+    bsInTheWay,       // files of the numbers to be written exist and replacing was not allowed; nothing written
+    bsSettingsNotAFile,    // a folder or other non-file stands in prog.ini's place; nothing written
+    bsSettingsUnreadable,  // prog.ini exists but cannot be read (no access); nothing written
+    bsNoLock,         // the settings lock file could be neither created nor opened; nothing written
+    bsFileFailed,     // a question file could not be written; the ones before it are saved
+    bsCounterFailed,  // a question file was written but the counter could not be moved past it
+};
+
+struct TBatchSaveResult {
+    TBatchStatus Status = bsSaved;
+    int32_t FirstNumber = 0;            // the level's counter as read under the lock
+    bool CounterPresent = false;        // whether prog.ini held the level's counter at all
+    std::vector<int32_t> Numbers;       // numbers written, in the order of the texts
+    std::vector<std::string> InTheWay;  // bsInTheWay: full names of the existing files
+    std::vector<std::string> Replaced;  // existing files that were replaced
+    std::size_t Failed = 0;             // bsInvalid, bsFileFailed, bsCounterFailed: index of the text
+    std::string Error;                  // the failure's message (file, settings or lock error)
+};
+
+// exeDir ends with a path separator; texts are Windows-1251. Existing files of the numbers the
+// counter gives are replaced only when replaceExisting is set. Failures come back in the result.
+TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const std::vector<std::string>& texts,
+                                  bool replaceExisting);

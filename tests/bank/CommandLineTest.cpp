@@ -28,6 +28,9 @@ TEST(BankCommandLine, HelpIsInUkrainianAndEnglish)
         EXPECT_EQ(run.Status, 0);
         EXPECT_NE(run.Out.find("Використання:"), std::string::npos);
         EXPECT_NE(run.Out.find("Usage:"), std::string::npos);
+        // The exit status of an import that skipped questions, in both languages.
+        EXPECT_NE(run.Out.find("3 — import --skip-invalid"), std::string::npos);
+        EXPECT_NE(run.Out.find("3 import\n--skip-invalid"), std::string::npos);
     }
     EXPECT_EQ(folder.Run({"import", "--help"}).Status, 0);
 }
@@ -41,6 +44,8 @@ TEST(BankCommandLine, BadUsageIsRefusedWithExitTwo)
         {{"check", "--fast"}, "невідомий параметр «--fast»"},
         {{"check", folder.Path() + "nowhere"}, "немає"},
         {{"check", "--replace"}, "не стосується команди check"},
+        {{"check", "--skip-invalid"}, "не стосується команди check"},
+        {{"export", "Nuz", "--skip-invalid"}, "не стосується команди export"},
         {{"import", "Nuz"}, "потрібні РІВЕНЬ і ФАЙЛ"},
         {{"import", "Важкі", "in.txt"}, "невідомий рівень «Важкі»"},
         {{"export"}, "потрібен РІВЕНЬ"},

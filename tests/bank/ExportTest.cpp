@@ -73,7 +73,8 @@ TEST(BankExport, ReportsAndSkipsWhatItCannotWrite)
     folder.FillAll();
     fs::remove(folder.File(lvEasy, 5));
     folder.Put(lvEasy, 6, "q\r\n\r\n\r\na\r\n1 \r\nb\r\n0\r\nc\r\n0\r\n");
-    folder.Put(lvEasy, 7, "A. not a question line\r\n\r\n\r\na\r\n1\r\nb\r\n0\r\nc\r\n0\r\n");
+    // Moodle would read the second line as an option, blank after the mark or not.
+    folder.Put(lvEasy, 7, "Which degree?\r\nB.Sc or M.Sc\r\n\r\na\r\n1\r\nb\r\n0\r\nc\r\n0\r\n");
     folder.Put(lvEasy, 8, "\r\n\r\n\r\na\r\n1\r\nb\r\n0\r\nc\r\n0\r\n");
     folder.Put(lvEasy, 9, "q\x98\r\n\r\n\r\na\r\n1\r\nb\r\n0\r\nc\r\n0\r\n");
     folder.Put(lvEasy, 21, QuestionText(21));
@@ -82,7 +83,7 @@ TEST(BankExport, ReportsAndSkipsWhatItCannotWrite)
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(CountOf(run.Out, "ANSWER: "), 16u) << run.Out;
     for (const char* skipped : {"nuz5.tx: файлу немає — пропущено", "nuz6.tx: це не правильне питання",
-                                "nuz7.tx: рядок питання «A. not a question line»", "nuz8.tx: у питанні немає тексту",
+                                "nuz7.tx: рядок питання «B.Sc or M.Sc»", "nuz8.tx: у питанні немає тексту",
                                 "nuz9.tx: файл містить байти"})
         EXPECT_NE(run.Err.find(skipped), std::string::npos) << skipped << "\n" << run.Err;
     EXPECT_EQ(run.Out.find("номер 21"), std::string::npos);

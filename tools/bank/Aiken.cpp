@@ -52,11 +52,13 @@ TClassified Classify(std::string_view line)
         }
         return result;
     }
-    if (left.size() >= 2 && left[0] >= 'A' && left[0] <= 'Z' && (left[1] == '.' || left[1] == ')') &&
-        (left.size() == 2 || IsBlankChar(left[2]))) {
+    // A Latin capital and "." or ")" make an option, with or without a blank after them: Moodle's
+    // importer reads "A)Correct" as an option too, and files written for it rely on that. One
+    // blank or tab after the mark belongs to the mark; the rest is the option's text.
+    if (left.size() >= 2 && left[0] >= 'A' && left[0] <= 'Z' && (left[1] == '.' || left[1] == ')')) {
         result.Kind = TLineKind::Option;
         result.Letter = left[0] - 'A';
-        result.Text = left.substr(left.size() == 2 ? 2 : 3);
+        result.Text = left.substr(left.size() > 2 && IsBlankChar(left[2]) ? 3 : 2);
         return result;
     }
     result.Kind = TLineKind::Text;

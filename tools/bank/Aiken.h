@@ -1,7 +1,7 @@
 #pragma once
 // Moodle's Aiken format for multiple-choice questions, limited to what a question file holds:
-// one to three lines of question text, exactly three options "A." "B." "C." (or "A)" "B)" "C)"),
-// then "ANSWER: X". Texts here are UTF-8; line numbers count from 1 as text editors do.
+// one to three lines of question text, exactly three options "A." "B." "C." (or "A)" "B)" "C)",
+// with or without a blank after the mark), then "ANSWER: X". Texts here are UTF-8; line numbers count from 1 as text editors do.
 #include <array>
 #include <optional>
 #include <string>

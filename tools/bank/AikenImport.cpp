@@ -1,29 +1,28 @@
 #include "bank/AikenImport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <set>
+#include <unistd.h>
 #include <vector>
 
 #include "bank/BankFiles.h"
+#include "bank/BankTool.h"
+#include "bank/CounterAdvice.h"
 #include "bank/LevelName.h"
 #include "bank/Utf8Text.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "core/ProgIni.h"
 #include "core/QuestionStore.h"
+#include "core/SettingsLock.h"
 #include "core/TestRun.h"
 
 namespace bank {
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-bool QuestionFileExists(const std::string& fileName)
-{
-    std::error_code error;
-    return std::filesystem::exists(fileName, error) && !std::filesystem::is_directory(fileName, error);
-}
 
 std::string FileNameOnly(const std::string& path)
 {
@@ -57,22 +56,6 @@ bool PrepareQuestions(const TAikenParse& parsed, std::vector<TPrepared>& prepare
     return problems.empty();
 }
 
-// The counter names the files the import will write; any of them that exists would be replaced.
-std::vector<std::string> FilesInTheWay(const std::string& folder, TLevel level, int32_t counter,
-                                       std::size_t count)
-{
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int64_t number = static_cast<int64_t>(counter) + static_cast<int64_t>(i);
-        if (number > INT32_MAX)
-            break;
-        const std::string name = QuestionFileName(folder, level, static_cast<int32_t>(number));
-        if (QuestionFileExists(name))
-            names.push_back(FileNameOnly(name));
-    }
-    return names;
-}
-
 std::string JoinShort(const std::vector<std::string>& names)
 {
     std::string list;
@@ -83,10 +66,25 @@ std::string JoinShort(const std::vector<std::string>& names)
     return list;
 }
 
-int32_t SuggestedCounter(const std::string& folder, TLevel level)
+// What to set the counter to so that it stands past every file of the level.
+std::string Advice(const std::string& folder, TLevel level)
 {
     const TLevelFiles files = ListLevelFiles(folder, level);
-    return files.Questions.empty() ? 0 : std::max(files.Questions.rbegin()->first + 1, 0);
+    if (files.Questions.empty())
+        return CounterAdvice(LevelInfo(level).CounterKey, std::nullopt, "");
+    const auto& [highest, name] = *files.Questions.rbegin();
+    return CounterAdvice(LevelInfo(level).CounterKey, highest, name);
+}
+
+// Why the settings lock could not be had, in the system's words: the same open the lock makes.
+std::string LockFileReason(const std::string& lockFileName)
+{
+    const int handle = ::open(lockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (handle >= 0) {
+        ::close(handle);
+        return "";
+    }
+    return " (" + SystemReason(errno) + ")";
 }
 
 }  // namespace
@@ -158,8 +156,8 @@ std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAi
     return text;
 }
 
-int ImportAikenFile(TLevel level, const std::string& fileName, const std::string& folder, bool replace,
-                    std::ostream& out, std::ostream& err)
+int ImportAikenFile(TLevel level, const std::string& fileName, const std::string& folder,
+                    const TImportOptions& options, std::ostream& out, std::ostream& err)
 {
     const TLevelInfo& info = LevelInfo(level);
     if (!IsFolder(folder + info.Folder)) {
@@ -183,84 +181,108 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     if (!PrepareQuestions(ParseAiken(decoded.Utf8), prepared, problems)) {
         for (const TAikenProblem& problem : problems)
             err << fileName << ": рядок " << problem.Line << ": " << problem.Message << "\n";
-        err << "Нічого не записано: виправте файл (питань з помилками: " << problems.size()
-            << ") і повторіть імпорт.\n";
-        return 1;
+        if (!options.SkipInvalid) {
+            err << "Нічого не записано: виправте файл (питань з помилками: " << problems.size()
+                << ") і повторіть імпорт або, щоб записати лише правильні питання, додайте --skip-invalid.\n";
+            return 1;
+        }
+        if (prepared.empty()) {
+            err << "Правильних питань у файлі немає (з помилками: " << problems.size()
+                << "). Нічого не записано.\n";
+            return 1;
+        }
+        err << "Ці питання (" << problems.size() << ") буде пропущено (--skip-invalid).\n";
     }
     if (prepared.empty()) {
         err << fileName << ": у файлі немає жодного питання у форматі Aiken. Нічого не записано.\n";
         return 1;
     }
 
-    const TProgIni ini(folder + "prog.ini");
-    const int32_t counter = ini.ReadNumber("NUMBERS", info.CounterKey, 0);
-    if (!replace) {
-        const std::vector<std::string> inTheWay = FilesInTheWay(folder, level, counter, prepared.size());
-        if (!inTheWay.empty()) {
-            if (ini.ReadText("NUMBERS", info.CounterKey))
-                err << "Лічильник " << info.CounterKey << " = " << counter << " у prog.ini";
-            else
-                err << "Лічильника " << info.CounterKey << " у prog.ini немає, тобто він 0";
-            err << ", тож нові питання отримали б " << (prepared.size() == 1 ? "номер " : "номери ")
-                << NumberRange(counter, counter + static_cast<int64_t>(prepared.size()) - 1)
-                << (inTheWay.size() == 1 ? ", але такий файл уже є: " : ", але такі файли вже є: ") << JoinShort(inTheWay) << ".\n"
-                << "Імпорт не замінює наявних питань, тому нічого не записано. Виправте лічильник у prog.ini "
-                << "(порада: " << info.CounterKey << "=" << SuggestedCounter(folder, level)
-                << ") або, якщо ці файли справді треба замінити, повторіть команду з --replace.\n";
-            return 1;
-        }
-    }
+    out << "Файл " << fileName << " (" << decoded.Encoding << "): ";
+    if (problems.empty())
+        out << "питань " << prepared.size() << ", усі правильні";
+    else
+        out << "правильних питань " << prepared.size() << ", з помилками " << problems.size() << " (їх пропущено)";
+    out << "; рівень «" << LevelCaption(level) << "».\n";
 
-    out << "Файл " << fileName << " (" << decoded.Encoding << "): питань " << prepared.size()
-        << ", усі правильні. Записую в рівень «" << LevelCaption(level) << "».\n";
-    std::vector<std::string> replaced;
-    std::vector<int32_t> saved;
-    // A save may be asked about a file and then, when another copy saved meanwhile, write a
-    // different number; only a file that was asked about and then written counts as replaced.
-    std::set<std::string> askedThisSave;
-    const auto confirm = [&](const std::string& name) {
-        askedThisSave.insert(name);
-        return replace;
+    std::vector<std::string> texts;
+    for (const TPrepared& question : prepared)
+        texts.push_back(question.Text);
+    const TBatchSaveResult result = SaveNewQuestions(folder, level, texts, options.Replace);
+    const auto notSaved = [&](const std::string& why) {
+        err << why << " Нічого не записано.\n";
+        return 1;
     };
-    for (const TPrepared& question : prepared) {
-        const auto stop = [&](const std::string& why) {
-            err << "Питання з рядка " << question.FirstLine << ": " << why << "\n"
-                << "Записано питань: " << saved.size() << " з " << prepared.size()
-                << "; решту не записано. Перевірте банк командою «rotanik-bank check».\n";
-            return 1;
-        };
-        try {
-            askedThisSave.clear();
-            const TSaveResult result = SaveNewQuestion(folder, level, question.Text, confirm);
-            if (result.Status == ssDeclined)
-                return stop("файл " + FileNameOnly(result.FileName) +
-                            " уже є (його щойно записала інша програма?), а заміну без --replace не виконано.");
-            if (result.Status != ssSaved)
-                return stop("програма не прийняла текст питання.");
-            saved.push_back(result.Number);
-            if (askedThisSave.count(result.FileName) > 0)
-                replaced.push_back(FileNameOnly(result.FileName));
-        } catch (const EIniWriteError& error) {
-            return stop(std::string("не вдалося записати лічильник (") + error.what() +
-                        "); файл питання міг залишитися записаним без оновлення лічильника.");
-        } catch (const std::exception& error) {
-            return stop(std::string("не вдалося записати файл (") + error.what() + ").");
-        }
+    const auto stopped = [&](const std::string& why) {
+        err << "Питання з рядка " << prepared[result.Failed].FirstLine << ": " << why << "\n"
+            << "Записано питань: " << result.Numbers.size() << " з " << prepared.size()
+            << "; решту не записано. Перевірте банк командою «rotanik-bank check».\n";
+        return 1;
+    };
+    switch (result.Status) {
+    case bsSaved:
+        break;
+    case bsInvalid:
+        return notSaved("Питання з рядка " + std::to_string(prepared[result.Failed].FirstLine) +
+                        ": програма не прийняла його текст.");
+    case bsNoLock:
+        return notSaved("Не вдається створити файл блокування " + SettingsLockFileName(folder) +
+                        LockFileReason(SettingsLockFileName(folder)) +
+                        ", без якого лічильники не можна безпечно змінити. Чи можна писати в папку програми?");
+    case bsSettingsNotAFile:
+        return notSaved("На місці prog.ini у папці програми " + folder +
+                        " стоїть не файл (папка?), тож лічильників не можна ні прочитати, ні записати. "
+                        "Приберіть або перейменуйте її.");
+    case bsSettingsUnreadable:
+        return notSaved("Не вдається прочитати prog.ini (" + result.Error +
+                        "), тож невідомо, які номери вільні.");
+    case bsInTheWay: {
+        std::vector<std::string> names;
+        for (const std::string& name : result.InTheWay)
+            names.push_back(FileNameOnly(name));
+        const int32_t counter = result.FirstNumber;
+        if (result.CounterPresent)
+            err << "Лічильник " << info.CounterKey << " = " << counter << " у prog.ini";
+        else
+            err << "Лічильника " << info.CounterKey << " у prog.ini немає, тобто він 0";
+        err << ", тож нові питання отримали б " << (prepared.size() == 1 ? "номер " : "номери ")
+            << NumberRange(counter, counter + static_cast<int64_t>(prepared.size()) - 1)
+            << (names.size() == 1 ? ", але такий файл уже є: " : ", але такі файли вже є: ") << JoinShort(names)
+            << ".\n"
+            << "Імпорт не замінює наявних питань, тому нічого не записано. Виправте лічильник у prog.ini ("
+            << Advice(folder, level) << ") або, якщо ці файли справді треба замінити, повторіть команду з --replace.\n";
+        return 1;
+    }
+    case bsFileFailed:
+        return stopped("не вдалося записати файл (" + result.Error + ").");
+    case bsCounterFailed:
+        return stopped("його записано у файл " + FileNameOnly(QuestionFileName(folder, level, result.Numbers.back())) +
+                       ", але лічильник не вдалося записати (" + result.Error + "), тож він і далі вказує на цей файл.");
     }
 
-    const int32_t first = saved.front();
-    const int32_t last = saved.back();
-    out << "Записано питань: " << saved.size() << " — файли " << info.Prefix << first << ".tx"
-        << (saved.size() > 1 ? " … " + info.Prefix + std::to_string(last) + ".tx" : std::string())
-        << "; лічильник " << info.CounterKey << " = " << ini.ReadNumber("NUMBERS", info.CounterKey, 0) << ".\n";
-    if (!replaced.empty())
-        out << "Замінено наявні файли (--replace): " << JoinShort(replaced) << ".\n";
-    const auto undrawn = std::count_if(saved.begin(), saved.end(), [](int32_t n) {
+    const int32_t first = result.Numbers.front();
+    const int32_t last = result.Numbers.back();
+    const auto counterAfter = static_cast<int32_t>(static_cast<uint32_t>(last) + 1u);
+    out << "Записано питань: " << result.Numbers.size() << " — файли " << info.Prefix << first << ".tx"
+        << (result.Numbers.size() > 1 ? " … " + info.Prefix + std::to_string(last) + ".tx" : std::string())
+        << "; лічильник " << info.CounterKey << " = " << counterAfter << ".\n";
+    if (!result.Replaced.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& name : result.Replaced)
+            names.push_back(FileNameOnly(name));
+        out << "Замінено наявні файли (--replace): " << JoinShort(names) << ".\n";
+    }
+    const auto undrawn = std::count_if(result.Numbers.begin(), result.Numbers.end(), [](int32_t n) {
         return n < 0 || n >= QuestionNumbersDrawn;
     });
     if (undrawn > 0)
         out << "Увага: тест бере лише питання з номерами 0–20, тож " << undrawn
             << " із записаних питань у тестах не з'являться.\n";
+    if (!problems.empty()) {
+        out << "Пропущено питань з помилками: " << problems.size()
+            << " (їх перелічено вище з номерами рядків); виправте їх і імпортуйте окремо.\n";
+        return ExitSkipped;
+    }
     return 0;
 }
 

@@ -24,10 +24,16 @@ TDecodedText DecodeImportText(std::string_view bytes);
 // offending line when a text holds a character Windows-1251 cannot hold or a control character.
 std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAikenProblem& problem);
 
-// folder ends with the path separator. Validates the whole file first and saves nothing unless
-// every question is sound; an existing question file is replaced only when replace is set.
-// Returns the exit status: 0 saved, 1 refused or failed.
-int ImportAikenFile(TLevel level, const std::string& fileName, const std::string& folder, bool replace,
-                    std::ostream& out, std::ostream& err);
+struct TImportOptions {
+    bool Replace = false;      // existing question files of the numbers to be written may be replaced
+    bool SkipInvalid = false;  // save the sound questions and list the others, instead of refusing the file
+};
+
+// folder ends with the path separator. Validates the whole file first and, unless SkipInvalid is
+// set, saves nothing unless every question is sound. All questions go to the disk as one batch
+// under the settings lock. Returns the exit status: 0 saved, 1 refused or failed, ExitSkipped
+// saved with some questions skipped.
+int ImportAikenFile(TLevel level, const std::string& fileName, const std::string& folder,
+                    const TImportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace bank

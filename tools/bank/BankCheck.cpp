@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "bank/BankFiles.h"
+#include "bank/CounterAdvice.h"
 #include "bank/Utf8Text.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -118,7 +119,9 @@ void CheckFile(const std::string& path, const std::string& name, int32_t number,
         add(InvalidFinding(check, bytes));
 }
 
-void CheckCounter(const std::string& folder, const TLevelFiles& files, TLevelReport& report)
+// settingsReadable is false when prog.ini stands there but cannot be read: the counters are then
+// unknown, and the folder-wide finding says why.
+void CheckCounter(const std::string& folder, const TLevelFiles& files, bool settingsReadable, TLevelReport& report)
 {
     const TLevelInfo& info = LevelInfo(report.Level);
     const TProgIni ini(folder + "prog.ini");
@@ -126,10 +129,15 @@ void CheckCounter(const std::string& folder, const TLevelFiles& files, TLevelRep
     if (text)
         report.CounterText = Cp1251ToUtf8(*text);
     report.Counter = ini.ReadNumber("NUMBERS", info.CounterKey, 0);
+    if (!settingsReadable)
+        return;
 
-    const int32_t suggested = report.Highest ? std::max(*report.Highest + 1, 0) : 0;
+    // In a wider type: one past a file numbered 2147483647 is no counter value at all.
+    const std::optional<int32_t> suggested = CounterPastFiles(report.Highest);
     const std::string shown = info.CounterKey + " = " + std::to_string(report.Counter);
-    const std::string advice = "; порада: " + info.CounterKey + "=" + std::to_string(suggested);
+    const std::string advice =
+        "; " + CounterAdvice(info.CounterKey, report.Highest,
+                             report.Highest ? files.Questions.at(*report.Highest) : std::string());
     auto add = [&](std::string reason, std::string message) {
         TFinding finding;
         finding.Severity = TSeverity::Warning;
@@ -170,7 +178,7 @@ std::string FileList(const std::vector<std::string>& names)
     return list;
 }
 
-TLevelReport CheckLevel(const std::string& folder, TLevel level)
+TLevelReport CheckLevel(const std::string& folder, TLevel level, bool settingsReadable)
 {
     TLevelReport report;
     report.Level = level;
@@ -238,8 +246,40 @@ TLevelReport CheckLevel(const std::string& folder, TLevel level)
         report.Findings.push_back(std::move(finding));
     }
 
-    CheckCounter(folder, files, report);
+    CheckCounter(folder, files, settingsReadable, report);
     return report;
+}
+
+// prog.ini that is there but is no file, or cannot be read: the editor cannot save a question and
+// an import writes nothing until it is put right. What is no file is not opened: a named pipe
+// would block the read.
+std::optional<TFinding> CheckSettingsFile(const std::string& folder)
+{
+    const std::string fileName = folder + "prog.ini";
+    TFinding finding;
+    finding.Severity = TSeverity::Warning;
+    finding.Kind = "settings";
+    finding.File = "prog.ini";
+    std::error_code error;
+    const auto status = std::filesystem::status(fileName, error);
+    if (error || !std::filesystem::exists(status))
+        return std::nullopt;
+    if (!std::filesystem::is_regular_file(status)) {
+        finding.Reason = "notAFile";
+        finding.Message = std::string("prog.ini — не файл, а ") +
+                          (std::filesystem::is_directory(status) ? "папка" : "щось інше") +
+                          ": лічильників не можна ні прочитати, ні записати, тож редактор не збереже жодного "
+                          "питання, а імпорт нічого не запише. Приберіть або перейменуйте її";
+        return finding;
+    }
+    std::string bytes;
+    if (const int readError = ReadFileBytes(fileName, bytes); readError != 0) {
+        finding.Reason = "unreadable";
+        finding.Message = "prog.ini не вдається прочитати (" + SystemReason(readError) +
+                          "): лічильники невідомі, редактор не збереже жодного питання, а імпорт нічого не запише";
+        return finding;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -289,8 +329,11 @@ TBankReport CheckBank(const std::string& folder)
 {
     TBankReport report;
     report.Folder = folder;
+    if (auto settings = CheckSettingsFile(folder))
+        report.Findings.push_back(std::move(*settings));
+    const bool settingsReadable = report.Findings.empty();
     for (const TLevel level : AllLevels)
-        report.Levels[static_cast<std::size_t>(level)] = CheckLevel(folder, level);
+        report.Levels[static_cast<std::size_t>(level)] = CheckLevel(folder, level, settingsReadable);
     return report;
 }
 

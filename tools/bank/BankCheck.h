@@ -17,9 +17,11 @@ enum class TSeverity { Error, Warning, Info };
 // the other fields carry the same facts for scripts.
 struct TFinding {
     TSeverity Severity = TSeverity::Error;
-    std::string Kind;    // folder, missing, unreadable, invalid, encoding, utf8, undrawn, misnamed, counter
+    std::string Kind;    // folder, missing, unreadable, invalid, encoding, utf8, undrawn, misnamed, counter,
+                         // settings
     std::string Reason;  // invalid: badFlag, twoCorrect, threeCorrect, noCorrect;
-                         // counter: notNumber, negative, nextExists, belowHighest
+                         // counter: notNumber, negative, nextExists, belowHighest;
+                         // settings: notAFile, unreadable
     std::string Message;
     std::optional<int32_t> Number;
     std::string File;  // name inside the level folder
@@ -28,7 +30,7 @@ struct TFinding {
     std::optional<std::size_t> Offset;  // encoding: the byte's offset in the file
     std::optional<int> Byte;            // encoding: the byte's value
     std::vector<std::string> Files;     // undrawn, misnamed: the files concerned
-    std::optional<int32_t> Suggested;   // counter: a value that collides with no file
+    std::optional<int32_t> Suggested;   // counter: a value that collides with no file, when there is one
 };
 
 struct TLevelReport {
@@ -46,9 +48,10 @@ struct TLevelReport {
 
 struct TBankReport {
     std::string Folder;  // ends with the path separator
+    std::vector<TFinding> Findings;  // about the program folder as a whole: prog.ini
     std::array<TLevelReport, 4> Levels;
 
-    bool Ok() const;
+    bool Ok() const;  // every level Ok; findings about prog.ini are warnings
 };
 
 // folder ends with the path separator and exists.

@@ -17,6 +17,7 @@ struct TCommandLine {
     std::vector<std::string> Positional;
     bool Json = false;
     bool Replace = false;
+    bool SkipInvalid = false;
     bool All = false;
     bool Help = false;
     std::string Unknown;  // the first option nobody knows
@@ -36,6 +37,8 @@ TCommandLine ParseArguments(const std::vector<std::string>& args)
                 line.Json = true;
             else if (arg == "--replace")
                 line.Replace = true;
+            else if (arg == "--skip-invalid")
+                line.SkipInvalid = true;
             else if (arg == "--all")
                 line.All = true;
             else if (line.Unknown.empty())
@@ -89,6 +92,8 @@ int RunCheck(const TCommandLine& line, const std::string& defaultFolder, std::os
         return *RefuseOption(line, false, "--replace", err);
     if (line.All)
         return *RefuseOption(line, false, "--all", err);
+    if (line.SkipInvalid)
+        return *RefuseOption(line, false, "--skip-invalid", err);
     if (line.Positional.size() > 1)
         return UsageError(err, "команда check приймає лише одну папку");
     std::string folder;
@@ -118,7 +123,7 @@ int RunImport(const TCommandLine& line, const std::string& defaultFolder, std::o
     std::string folder;
     if (const auto failed = ResolveFolder(line, 2, defaultFolder, folder, err))
         return *failed;
-    return ImportAikenFile(level, line.Positional[1], folder, line.Replace, out, err);
+    return ImportAikenFile(level, line.Positional[1], folder, {line.Replace, line.SkipInvalid}, out, err);
 }
 
 int RunExport(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
@@ -127,6 +132,8 @@ int RunExport(const TCommandLine& line, const std::string& defaultFolder, std::o
         return *RefuseOption(line, false, "--json", err);
     if (line.Replace)
         return *RefuseOption(line, false, "--replace", err);
+    if (line.SkipInvalid)
+        return *RefuseOption(line, false, "--skip-invalid", err);
     if (line.Positional.empty())
         return UsageError(err, "команді export потрібен РІВЕНЬ, наприклад: rotanik-bank export Легкі > легкі.txt");
     if (line.Positional.size() > 2)
@@ -144,7 +151,7 @@ int RunExport(const TCommandLine& line, const std::string& defaultFolder, std::o
 
 const std::string& HelpText()
 {
-    static const std::string text = R"(rotanik-bank — перевірка банків питань «Ротаніка» та обмін питаннями з Moodle (формат Aiken)
+    static const std::string text = R"help(rotanik-bank — перевірка банків питань «Ротаніка» та обмін питаннями з Moodle (формат Aiken)
 
 Використання:
   rotanik-bank check [ПАПКА] [--json]
@@ -153,10 +160,12 @@ const std::string& HelpText()
       які файли (21 і далі) тест ніколи не бере, і чи не натрапить лічильник
       у prog.ini на наявний файл. Код завершення 0 — лише коли всі чотири банки
       повні й правильні. --json — звіт для скриптів (опис у посібнику вчителя).
-  rotanik-bank import РІВЕНЬ ФАЙЛ [ПАПКА] [--replace]
+  rotanik-bank import РІВЕНЬ ФАЙЛ [ПАПКА] [--replace] [--skip-invalid]
       Додає питання з файлу у форматі Aiken (UTF-8 або Windows-1251) як нові
       питання рівня — так само, як кнопка «Записати» в редакторі. Спершу
       перевіряється весь файл; якщо хоч одне питання хибне, не записується нічого.
+      З --skip-invalid записуються правильні питання, а хибні пропускаються й
+      перелічуються з номером рядка та причиною (код завершення 3).
       Наявні файли питань не замінюються, якщо не вказано --replace.
   rotanik-bank export РІВЕНЬ [ПАПКА] [--all]
       Виводить питання 0–20 рівня (з --all — усі наявні) у форматі Aiken, UTF-8.
@@ -168,11 +177,12 @@ const std::string& HelpText()
 папка, де лежить rotanik-bank.
 
 Формат Aiken: від одного до трьох рядків питання, рівно три варіанти
-«A.» «B.» «C.» (або «A)» «B)» «C)»), потім рядок «ANSWER: X»; питання
-розділяються порожнім рядком.
+«A.» «B.» «C.» (або «A)» «B)» «C)»; пробіл після позначки не обов'язковий),
+потім рядок «ANSWER: X»; питання розділяються порожнім рядком.
 
 Коди завершення: 0 — усе гаразд; 1 — знайдено помилки або нічого не записано;
-2 — неправильний виклик.
+2 — неправильний виклик; 3 — import --skip-invalid записав правильні питання,
+а хибні пропустив.
 
 ---
 
@@ -185,11 +195,13 @@ Usage:
       Windows-1251 text, which files (21 and above) a test never draws, and
       whether a counter in prog.ini would meet an existing file. Exits 0 only when
       all four banks are complete and valid. --json prints a report for scripts.
-  rotanik-bank import LEVEL FILE [FOLDER] [--replace]
+  rotanik-bank import LEVEL FILE [FOLDER] [--replace] [--skip-invalid]
       Adds the questions of an Aiken file (UTF-8 or Windows-1251) as new questions
       of the level, exactly as the editor's save does. The whole file is checked
-      first; if any question is wrong, nothing is saved. Existing question files
-      are not replaced unless --replace is given.
+      first; if any question is wrong, nothing is saved. With --skip-invalid the
+      valid questions are saved and each wrong one is listed with its line and
+      reason (exit status 3). Existing question files are not replaced unless
+      --replace is given.
   rotanik-bank export LEVEL [FOLDER] [--all]
       Prints the level's questions 0-20 (with --all, every existing one) as Aiken
       text in UTF-8.
@@ -200,8 +212,13 @@ LEVEL: Легкі, Середні, Достатні, Складні or the folde
 in any letter case. FOLDER is the program folder; without it, the folder that
 holds rotanik-bank is used.
 
-Exit status: 0 done; 1 findings, or nothing saved; 2 bad usage.
-)";
+Aiken format: one to three question lines, exactly three options "A." "B." "C."
+(or "A)" "B)" "C)"; the blank after the mark may be left out), then "ANSWER: X";
+a blank line between questions.
+
+Exit status: 0 done; 1 findings, or nothing saved; 2 bad usage; 3 import
+--skip-invalid saved the valid questions and skipped the wrong ones.
+)help";
     return text;
 }
 

@@ -7,10 +7,11 @@
 namespace bank {
 
 // Exit statuses: 0 done (check: all four banks complete and valid), 1 findings or refused,
-// 2 bad usage.
+// 2 bad usage, 3 import with --skip-invalid saved the sound questions and skipped others.
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitFindings = 1;
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitSkipped = 3;
 
 // args are the arguments after the program name, UTF-8. defaultFolder is used when no FOLDER is
 // given: the folder of the executable.

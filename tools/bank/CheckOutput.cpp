@@ -109,6 +109,8 @@ void WriteFindingJson(const TFinding& f, std::ostream& out)
 void WriteCheckText(const TBankReport& report, std::ostream& out)
 {
     out << "Папка програми: " << report.Folder << "\n";
+    for (const TFinding& finding : report.Findings)
+        out << SeverityMark(finding.Severity) << ": " << finding.Message << "\n";
     std::string failed;
     for (const TLevelReport& level : report.Levels) {
         const std::string label = LevelLabel(level.Level);
@@ -136,7 +138,12 @@ void WriteCheckText(const TBankReport& report, std::ostream& out)
 void WriteCheckJson(const TBankReport& report, std::ostream& out)
 {
     out << "{\"folder\":" << JsonString(report.Folder) << ",\"ok\":" << (report.Ok() ? "true" : "false")
-        << ",\"levels\":[";
+        << ",\"findings\":[";
+    for (std::size_t i = 0; i < report.Findings.size(); ++i) {
+        out << (i ? "," : "") << "\n  ";
+        WriteFindingJson(report.Findings[i], out);
+    }
+    out << "],\"levels\":[";
     bool firstLevel = true;
     for (const TLevelReport& level : report.Levels) {
         const TLevelInfo& info = LevelInfo(level.Level);
