@@ -16,6 +16,9 @@ namespace bank {
 namespace {
 
 constexpr std::size_t SkippedShown = 10;
+// A journal file grows by some 80 bytes a test; anything near this size was not written by the
+// program, and reading it whole would only tie up the teacher's memory.
+constexpr off_t LargestJournalFile = 64 * 1024 * 1024;
 constexpr int GradeCount = 13;  // "0" to "12"
 
 bool EndsWithCsv(const std::string& name)
@@ -145,6 +148,11 @@ TJournalContents ReadJournalFolder(const std::string& resultsFolder)
         // Only regular files are read: a pipe would wait for a writer for ever.
         if (!EndsWithCsv(name) || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
             ++contents.OtherFiles;
+            continue;
+        }
+        if (info.st_size > LargestJournalFile) {
+            contents.Unreadable.push_back(Printable(name) + " (завеликий для журналу: " +
+                                          std::to_string(info.st_size / (1024 * 1024)) + " МБ)");
             continue;
         }
         std::string bytes;
