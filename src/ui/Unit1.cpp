@@ -23,7 +23,6 @@
 #include <functional>
 
 #include "core/RunJournal.h"
-
 #include "media/SoundPlayer.h"
 #include "ui/AboutEntry.h"
 #include "ui/Application.h"

@@ -19,8 +19,8 @@ class QRadioButton;
 class QTimer;
 class QToolButton;
 class TBevelPanel;
-class TRunJournal;
 class TPicture;
+class TRunJournal;
 class TShape;
 class TSoundPlayer;
 
