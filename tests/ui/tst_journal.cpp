@@ -192,6 +192,30 @@ private slots:
         QCOMPARE(row->Correct, 20);
     }
 
+    // Without the music a start fails at stopping it and no run begins; Enter and the accept
+    // button then step through empty questions up to a finish, which is no test and leaves no row.
+    void aStartThatFailsLeavesNoRow()
+    {
+        FFolder->RemoveFile(QStringLiteral("bgmepilog.mp3"));
+        QVERIFY(QDir(FFolder->Path()).mkdir(QStringLiteral("Results")));
+        OpenWindows();
+        Form1->N3->trigger();
+        FBoxes->Queue(QStringLiteral("OK"));
+        Form1->N11->trigger();
+        QCOMPARE(FBoxes->Seen().size(), 1);  // "No MCI device open"
+        QVERIFY(Form1->N11->isEnabled());
+        Form1->FormKeyPress(13);
+        for (int i = 1; i < 20; ++i) {
+            Form1->OptionClick(1);
+            Form1->Button1Click();
+            Form1->FormKeyPress(13);
+        }
+        QCOMPARE(Form1->TestRun().Shown, 20);
+        QVERIFY(TypeAndCloseResults(U'x').has_value());
+        CloseProgram();
+        QVERIFY(QDir(FFolder->Path(QStringLiteral("Results"))).isEmpty());
+    }
+
     void withoutResultsTheFolderStaysByteForByte()
     {
         const QMap<QString, QByteArray> before = Snapshot(FFolder->Path());
