@@ -19,8 +19,10 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <ctime>
 #include <functional>
 
+#include "core/RunJournal.h"
 #include "media/SoundPlayer.h"
 #include "ui/AboutEntry.h"
 #include "ui/Application.h"
@@ -116,7 +118,8 @@ TForm1::TForm1()
                                Qt::WindowCloseButtonHint),
       ExeDir(ProgramFolder()),
       FSoundPlayer(std::make_unique<TSoundPlayer>(ExeDir)),
-      FTestRun(std::make_unique<TTestRun>(*this, ExeDir))
+      FTestRun(std::make_unique<TTestRun>(*this, ExeDir)),
+      FJournal(std::make_unique<TRunJournal>(ExeDir))
 {
     setWindowTitle(QStringLiteral("Тест"));
     ApplyWindowLook(this);
@@ -143,6 +146,10 @@ TForm1::TForm1()
     Timer2->start();
 
     EngineOperation([this] { FormCreate(); });
+
+    // A row handed to the journal just before the program ends still gets its (bounded) chance.
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { FJournal->Writer().WaitIdle(TJournalWriter::ExitWait); });
 }
 
 TForm1::~TForm1() = default;
@@ -434,14 +441,21 @@ void TForm1::N10Click()
 
 void TForm1::N11Click()
 {
+    const bool available = FTestRun->StartEnabled;
     EngineOperation([this] { FTestRun->Start(); });
+    // The start got past stopping the music (it closed the start command and set the counts to
+    // 0), also when its first question file then failed: a run has begun.
+    if (available && !FTestRun->StartEnabled)
+        FJournal->RunStarted(*FTestRun);
 }
 
 void TForm1::N12Click()
 {
     EngineOperation([this] {
-        if (FTestRun->RestartEnabled)
+        if (FTestRun->RestartEnabled) {
             FNoLevelCaption = NineBlanks;
+            FJournal->RunRestarted();
+        }
         FTestRun->Restart();
     });
 }
@@ -531,6 +545,7 @@ void TForm1::ShowResults(bool modal)
     if (!Form4)
         Form4 = new TForm4(this);
     if (modal) {
+        FJournal->RunFinished(*FTestRun, std::time(nullptr));
         Form4->exec();
         return;
     }

@@ -20,6 +20,7 @@ class QTimer;
 class QToolButton;
 class TBevelPanel;
 class TPicture;
+class TRunJournal;
 class TShape;
 class TSoundPlayer;
 
@@ -136,6 +137,7 @@ private:
 
     std::unique_ptr<TSoundPlayer> FSoundPlayer;
     std::unique_ptr<TTestRun> FTestRun;
+    std::unique_ptr<TRunJournal> FJournal;  // the results journal, when the teacher keeps one
     TQuestion FShownQuestion;       // what the question box and the options show now
     QString FNoLevelCaption;        // the level label with no level: empty until the first restart
     bool FCentred = false;

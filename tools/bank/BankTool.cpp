@@ -7,6 +7,7 @@
 #include "bank/BankCheck.h"
 #include "bank/BankFiles.h"
 #include "bank/CheckOutput.h"
+#include "bank/JournalCommands.h"
 #include "bank/LevelName.h"
 
 namespace bank {
@@ -104,6 +105,7 @@ int RunCheck(const TCommandLine& line, const std::string& defaultFolder, std::os
         WriteCheckJson(report, out);
     else
         WriteCheckText(report, out);
+    WriteJournalCheck(folder, line.Json ? err : out);
     return report.Ok() ? ExitOk : ExitFindings;
 }
 
@@ -169,6 +171,14 @@ const std::string& HelpText()
       Наявні файли питань не замінюються, якщо не вказано --replace.
   rotanik-bank export РІВЕНЬ [ПАПКА] [--all]
       Виводить питання 0–20 рівня (з --all — усі наявні) у форматі Aiken, UTF-8.
+  rotanik-bank journal on|off [ПАПКА]
+      Вмикає журнал результатів (створює папку Results) або вимикає його
+      (видаляє папку, лише коли вона порожня; інакше каже, скільки в ній записів).
+  rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]
+      Показує журнал: таблицю проходжень за часом і підсумок за рівнями
+      (кількість, середня оцінка, розподіл оцінок 0–12). --since — лише від
+      дати (РРРР-ММ-ДД або ДД.ММ.РРРР), --level — лише рівень, --csv — один
+      об'єднаний файл CSV на стандартний вивід.
   rotanik-bank --help
       Ця довідка.
 
@@ -205,6 +215,15 @@ Usage:
   rotanik-bank export LEVEL [FOLDER] [--all]
       Prints the level's questions 0-20 (with --all, every existing one) as Aiken
       text in UTF-8.
+  rotanik-bank journal on|off [FOLDER]
+      Switches the results journal on (creates the Results folder) or off
+      (removes the folder only when it is empty; otherwise says how many records
+      it holds and leaves it).
+  rotanik-bank results [FOLDER] [--since DATE] [--level LEVEL] [--csv]
+      Shows the journal: a table of the runs in the order of time and a summary
+      per level (runs, mean grade, how many runs got each grade 0-12). --since
+      keeps runs from that date on (YYYY-MM-DD or DD.MM.YYYY), --level one
+      level, --csv prints one merged CSV file to standard output.
   rotanik-bank --help
       This help.
 
@@ -225,6 +244,8 @@ Exit status: 0 done; 1 findings, or nothing saved; 2 bad usage; 3 import
 int RunBankTool(const std::vector<std::string>& args, const std::string& defaultFolder, std::ostream& out,
                 std::ostream& err)
 {
+    if (const auto status = RunJournalCommands(args, defaultFolder, out, err))
+        return *status;
     const TCommandLine line = ParseArguments(args);
     if (line.Help || line.Command == "help") {
         out << HelpText();
@@ -233,14 +254,14 @@ int RunBankTool(const std::vector<std::string>& args, const std::string& default
     if (!line.Unknown.empty())
         return UsageError(err, "невідомий параметр «" + line.Unknown + "»");
     if (line.Command.empty())
-        return UsageError(err, "не вказано команду: check, import або export");
+        return UsageError(err, "не вказано команду: check, import, export, journal або results");
     if (line.Command == "check")
         return RunCheck(line, defaultFolder, out, err);
     if (line.Command == "import")
         return RunImport(line, defaultFolder, out, err);
     if (line.Command == "export")
         return RunExport(line, defaultFolder, out, err);
-    return UsageError(err, "невідома команда «" + line.Command + "»; можна: check, import, export");
+    return UsageError(err, "невідома команда «" + line.Command + "»; можна: check, import, export, journal, results");
 }
 
 }  // namespace bank

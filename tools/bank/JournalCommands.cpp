@@ -1,0 +1,273 @@
+#include "bank/JournalCommands.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bank/BankFiles.h"
+#include "bank/BankTool.h"
+#include "bank/LevelName.h"
+#include "bank/ResultsReport.h"
+#include "core/Errors.h"
+#include "core/JournalFile.h"
+
+namespace bank {
+namespace {
+
+struct TJournalLine {
+    std::string Command;
+    std::vector<std::string> Positional;
+    std::string Since;
+    std::string Level;
+    bool Csv = false;
+    bool Help = false;
+    std::string Problem;  // a usage mistake found while reading the arguments
+};
+
+bool TakesValue(const std::string& arg)
+{
+    return arg == "--since" || arg == "--level";
+}
+
+TJournalLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    TJournalLine line;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            std::string value;
+            std::string name = arg;
+            if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+                name = arg.substr(0, equals);
+                value = arg.substr(equals + 1);
+            } else if (TakesValue(arg)) {
+                if (i + 1 >= args.size()) {
+                    line.Problem = "параметрові " + arg + " потрібне значення";
+                    continue;
+                }
+                value = args[++i];
+            }
+            if (arg == "--")
+                optionsEnded = true;
+            else if (arg == "--help" || arg == "-h")
+                line.Help = true;
+            else if (arg == "--csv")
+                line.Csv = true;
+            else if (name == "--since")
+                line.Since = value;
+            else if (name == "--level")
+                line.Level = value;
+            else if (line.Problem.empty())
+                line.Problem = "невідомий параметр «" + arg + "»";
+            continue;
+        }
+        if (line.Command.empty())
+            line.Command = arg;
+        else
+            line.Positional.push_back(arg);
+    }
+    return line;
+}
+
+int Usage(std::ostream& err, const std::string& message)
+{
+    err << "rotanik-bank: " << message << "\nДокладніше: rotanik-bank --help\n";
+    return ExitUsage;
+}
+
+std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std::size_t index,
+                                 const std::string& defaultFolder, std::string& folder, std::ostream& err)
+{
+    if (positional.size() > index + 1)
+        return Usage(err, "забагато аргументів");
+    folder = WithSeparator(positional.size() > index ? positional[index] : defaultFolder);
+    if (!IsFolder(folder))
+        return Usage(err, "папки «" + folder + "» немає");
+    return std::nullopt;
+}
+
+// Gives Results the shared mode through a handle on the folder itself, so that a link put in its
+// place is never followed to some other folder.
+bool ShareFolder(const std::string& results, std::string& reason)
+{
+    const int handle = ::open(results.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0 || ::fchmod(handle, 01777) != 0) {
+        reason = SystemReason(errno);
+        if (handle >= 0)
+            ::close(handle);
+        return false;
+    }
+    ::close(handle);
+    return true;
+}
+
+int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
+{
+    const std::string results = ResultsFolderName(folder);
+    struct stat programFolder {};
+    if (::stat(folder.c_str(), &programFolder) != 0)
+        return Usage(err, "папки «" + folder + "» немає");
+    bool existed = false;
+    if (::mkdir(results.c_str(), 0755) != 0) {
+        const int error = errno;
+        struct stat info {};
+        if (error != EEXIST || ::stat(results.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            err << "rotanik-bank: не вдалося створити папку «" << results << "»: "
+                << (error == EEXIST ? "на її місці лежить файл" : SystemReason(error)) << "\n";
+            return ExitFindings;
+        }
+        existed = true;
+    }
+    out << (existed ? "Журнал результатів уже ввімкнено: " : "Журнал результатів увімкнено: ") << results << "\n";
+    if (SharesResultsFolder(programFolder.st_gid, ::getegid(), ::geteuid())) {
+        std::string reason;
+        if (ShareFolder(results, reason)) {
+            out << "Папка відкрита для запису всім користувачам, з «липким» бітом (режим 1777): кожен учень "
+                   "дописує лише свій файл і не може видалити чужий.\n";
+        } else {
+            err << "rotanik-bank: не вдалося відкрити папку для запису всім користувачам (" << reason
+                << "); учні з іншими обліковими записами не зможуть у неї писати.\n";
+            return ExitFindings;
+        }
+    }
+    out << "Кожен завершений тест допише рядок у файл Results/<комп'ютер>_<користувач>.csv. "
+           "Звіт: rotanik-bank results\n";
+    return ExitOk;
+}
+
+int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
+{
+    const std::string results = ResultsFolderName(folder);
+    struct stat info {};
+    if (::lstat(results.c_str(), &info) != 0) {
+        out << "Журнал результатів уже вимкнено: папки Results немає.\n";
+        return ExitOk;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        err << "rotanik-bank: «" << results << "» — не папка; її не чіпаю.\n";
+        return ExitFindings;
+    }
+    if (::rmdir(results.c_str()) == 0) {
+        out << "Журнал результатів вимкнено: порожню папку Results видалено.\n";
+        return ExitOk;
+    }
+    const int error = errno;
+    if (error != ENOTEMPTY && error != EEXIST) {
+        err << "rotanik-bank: не вдалося видалити папку «" << results << "»: " << SystemReason(error) << "\n";
+        return ExitFindings;
+    }
+    const TJournalContents contents = ReadJournalFolder(results);
+    out << "Папка Results не порожня: записів у ній — " << contents.Rows.size();
+    if (contents.Skipped > 0)
+        out << ", інших рядків — " << contents.Skipped;
+    if (contents.OtherFiles > 0)
+        out << ", інших файлів — " << contents.OtherFiles;
+    out << ". Її залишено, і журнал далі ведеться.\n"
+           "Щоб вимкнути журнал, перенесіть файли з папки Results деінде (наприклад, в архів) "
+           "і повторіть команду.\n";
+    return ExitFindings;
+}
+
+int RunJournal(const TJournalLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
+{
+    if (line.Csv || !line.Since.empty() || !line.Level.empty())
+        return Usage(err, "команда journal приймає лише on або off і папку");
+    if (line.Positional.empty() || (line.Positional[0] != "on" && line.Positional[0] != "off"))
+        return Usage(err, "команді journal потрібно on або off, наприклад: rotanik-bank journal on");
+    std::string folder;
+    if (const auto failed = ResolveFolder(line.Positional, 1, defaultFolder, folder, err))
+        return *failed;
+    return line.Positional[0] == "on" ? JournalOn(folder, out, err) : JournalOff(folder, out, err);
+}
+
+int RunResults(const TJournalLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
+{
+    TResultsFilter filter;
+    if (!line.Since.empty()) {
+        const auto since = ParseReportDate(line.Since);
+        if (!since)
+            return Usage(err, "дата «" + line.Since + "» не розпізнана; пишіть РРРР-ММ-ДД або ДД.ММ.РРРР");
+        filter.Since = *since;
+    }
+    if (!line.Level.empty()) {
+        filter.Level = ParseLevelName(line.Level);
+        if (!filter.Level)
+            return Usage(err, "невідомий рівень «" + line.Level +
+                                  "»; можна: Легкі, Середні, Достатні, Складні або Nuz, Ser, Dost, Vus");
+    }
+    std::string folder;
+    if (const auto failed = ResolveFolder(line.Positional, 0, defaultFolder, folder, err))
+        return *failed;
+    const std::string results = ResultsFolderName(folder);
+    if (!IsFolder(results)) {
+        err << "rotanik-bank: журнал результатів вимкнено: у папці «" << folder
+            << "» немає папки Results. Увімкнути: rotanik-bank journal on\n";
+        return ExitFindings;
+    }
+    const TJournalContents contents = ReadJournalFolder(results);
+    const std::vector<TJournalRow> rows = FilterRows(contents.Rows, filter);
+    if (line.Csv) {
+        WriteResultsCsv(rows, out);
+        WriteSkippedNote(contents, err);
+    } else {
+        out << "Журнал результатів: " << results << "\n\n";
+        WriteResultsTable(rows, out);
+        if (contents.Skipped > 0 || !contents.Unreadable.empty())
+            out << "\n";
+        WriteSkippedNote(contents, out);
+    }
+    return ExitOk;
+}
+
+}  // namespace
+
+bool SharesResultsFolder(unsigned programFolderGroup, unsigned userGroup, unsigned userId)
+{
+    return userId == 0 || programFolderGroup != userGroup;
+}
+
+std::optional<int> RunJournalCommands(const std::vector<std::string>& args, const std::string& defaultFolder,
+                                      std::ostream& out, std::ostream& err)
+{
+    const TJournalLine line = ParseCommandLine(args);
+    if (line.Command != "journal" && line.Command != "results")
+        return std::nullopt;
+    if (line.Help) {
+        out << HelpText();
+        return ExitOk;
+    }
+    if (!line.Problem.empty())
+        return Usage(err, line.Problem);
+    if (line.Command == "journal")
+        return RunJournal(line, defaultFolder, out, err);
+    return RunResults(line, defaultFolder, out, err);
+}
+
+void WriteJournalCheck(const std::string& folder, std::ostream& out)
+{
+    const std::string results = ResultsFolderName(folder);
+    struct stat info {};
+    if (::lstat(results.c_str(), &info) != 0)
+        return;
+    if (::stat(results.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        out << "Журнал результатів: помилка: «Results» у папці програми — не папка; результати не записуються.\n";
+        return;
+    }
+    if (::access(results.c_str(), W_OK | X_OK) != 0) {
+        out << "Журнал результатів: помилка: у папку Results не можна писати (" << SystemReason(errno)
+            << "); результати тестів не записуються.\n";
+        return;
+    }
+    const std::string own = results + "/" + JournalFileName(CurrentComputerName(), CurrentLoginName());
+    struct stat file {};
+    if (::lstat(own.c_str(), &file) == 0 && (!S_ISREG(file.st_mode) || ::access(own.c_str(), W_OK) != 0)) {
+        out << "Журнал результатів: помилка: у файл «" << own
+            << "» не можна дописувати; результати цього користувача не записуються.\n";
+        return;
+    }
+    out << "Журнал результатів: увімкнено, у папку Results можна писати.\n";
+}
+
+}  // namespace bank
