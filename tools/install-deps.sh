@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  # the answer options read over the accessibility bus, as a screen reader reads them
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 # Tools that only regenerate shipped assets or take screenshots; asked for with --tools.
 tool_packages=(sox ffmpeg imagemagick python3)

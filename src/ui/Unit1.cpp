@@ -23,6 +23,7 @@
 
 #include "media/SoundPlayer.h"
 #include "ui/AboutEntry.h"
+#include "ui/AnswerOption.h"
 #include "ui/Application.h"
 #include "ui/BevelPanel.h"
 #include "ui/BitmapFile.h"
@@ -253,9 +254,7 @@ void TForm1::CreateControls(QWidget* client)
     GroupBox1->setToolTip(QStringLiteral("Варіанти відповідей"));
     QRadioButton** options[] = {&RadioButton1, &RadioButton2, &RadioButton3};
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(GroupBox1);
-        // The mark shows the test run's selection, which may be none at all.
-        option->setAutoExclusive(false);
+        auto* option = new TAnswerOption(GroupBox1);
         option->setGeometry(8, 24 + 32 * i, 297, 17);
         connect(option, &QRadioButton::clicked, this, [this, i] { OptionClick(i + 1); });
         *options[i] = option;
