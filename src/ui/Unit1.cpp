@@ -148,6 +148,11 @@ TForm1::TForm1()
 
 TForm1::~TForm1() = default;
 
+const TSoundPlayer& TForm1::SoundPlayer() const
+{
+    return *FSoundPlayer;
+}
+
 void TForm1::CreateMenu()
 {
     QMenuBar* bar = menuBar();

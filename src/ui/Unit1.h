@@ -86,6 +86,7 @@ public:
     std::string ExeDir;
 
     TTestRun& TestRun() { return *FTestRun; }
+    const TSoundPlayer& SoundPlayer() const;
 
     // Handlers
     void FormCreate();
