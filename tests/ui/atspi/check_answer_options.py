@@ -51,6 +51,11 @@ def marks(options):
 
 
 def main():
+    try:
+        pyatspi.Registry.getDesktop(0).childCount
+    except Exception as failure:  # no accessibility bus on this machine
+        print("SKIP: the accessibility bus cannot be reached:", failure)
+        return 77
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                SDL_AUDIODRIVER="dummy")
     env.pop("QT_QPA_PLATFORMTHEME", None)
