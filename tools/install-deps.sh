@@ -13,6 +13,8 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   python3
+  # the answer options read over the accessibility bus, as a screen reader reads them
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 # Tools that only regenerate shipped assets or take screenshots; asked for with --tools.
 tool_packages=(sox ffmpeg imagemagick)

@@ -25,6 +25,7 @@
 #include "core/RunJournal.h"
 #include "media/SoundPlayer.h"
 #include "ui/AboutEntry.h"
+#include "ui/AnswerOption.h"
 #include "ui/Application.h"
 #include "ui/BevelPanel.h"
 #include "ui/BitmapFile.h"
@@ -154,6 +155,11 @@ TForm1::TForm1()
 
 TForm1::~TForm1() = default;
 
+const TSoundPlayer& TForm1::SoundPlayer() const
+{
+    return *FSoundPlayer;
+}
+
 void TForm1::CreateMenu()
 {
     QMenuBar* bar = menuBar();
@@ -260,9 +266,7 @@ void TForm1::CreateControls(QWidget* client)
     GroupBox1->setToolTip(QStringLiteral("Варіанти відповідей"));
     QRadioButton** options[] = {&RadioButton1, &RadioButton2, &RadioButton3};
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(GroupBox1);
-        // The mark shows the test run's selection, which may be none at all.
-        option->setAutoExclusive(false);
+        auto* option = new TAnswerOption(GroupBox1);
         option->setGeometry(8, 24 + 32 * i, 297, 17);
         connect(option, &QRadioButton::clicked, this, [this, i] { OptionClick(i + 1); });
         *options[i] = option;

@@ -87,6 +87,7 @@ public:
     std::string ExeDir;
 
     TTestRun& TestRun() { return *FTestRun; }
+    const TSoundPlayer& SoundPlayer() const;
 
     // Handlers
     void FormCreate();

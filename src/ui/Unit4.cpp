@@ -16,6 +16,7 @@
 #include "ui/Startup.h"
 #include "ui/Unit1.h"
 #include "ui/WindowLook.h"
+#include "ui/WindowSwitch.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int32_t StrToInt(const QString& text)
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent)
 {
+    WatchWindowSwitches();
     setWindowTitle(QStringLiteral("Результати тесту "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -158,19 +160,7 @@ void TForm4::Button1Click()
 
 void TForm4::RunActivateHandler()
 {
-    bool failed = false;
-    FInHandler = true;
-    RunHandler([&] {
-        try {
-            FormActivate();
-        } catch (...) {
-            failed = true;
-            throw;
-        }
-    });
-    FInHandler = false;
-    if (failed)
-        FReturningFromErrorBox = true;
+    RunHandler([this] { FormActivate(); });
 }
 
 void TForm4::showEvent(QShowEvent* event)
@@ -204,18 +194,15 @@ bool TForm4::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate: {
-        const bool alreadyHandled = FInHandler || FActivatedByShow || FReturningFromErrorBox;
+        // The handler runs when the user switches to this window from another window of the
+        // program. Coming back from another application, or from the error box of the handler
+        // itself, is no such switch: the box would otherwise come back each time.
+        const bool shownJustNow = FActivatedByShow;
         FActivatedByShow = false;
-        if (!FInHandler)
-            FReturningFromErrorBox = false;
-        if (!alreadyHandled)
+        if (!shownJustNow && IsSwitchTo(this))
             RunActivateHandler();
         break;
     }
-    case QEvent::WindowDeactivate:
-        if (!FInHandler)
-            FReturningFromErrorBox = false;
-        break;
     case QEvent::Hide:
         FActivatedByShow = false;
         break;

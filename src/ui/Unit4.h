@@ -41,10 +41,6 @@ protected:
 private:
     // A showing activates the window at once; the handler has already run for the showing then.
     bool FActivatedByShow = false;
-    // The window comes back to the front when the error box of its own handler closes; that is
-    // no switch to it by the user, and running the handler again would repeat the box forever.
-    bool FReturningFromErrorBox = false;
-    bool FInHandler = false;
 
     void RunActivateHandler();
 };

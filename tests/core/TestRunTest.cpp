@@ -507,3 +507,78 @@ TEST_F(TestRunTest, StartMusicFailingAtRestartIsIgnored)
     EXPECT_TRUE(Run.LevelChoiceEnabled);
     EXPECT_EQ(Host.Effects().back(), "StartMusic");
 }
+
+// Each guard keeps its operation from acting twice or out of turn.
+TEST_F(TestRunTest, GuardsKeepOperationsFromActingOutOfTurn)
+{
+    // Restart before the first start: not available, so the chosen level and the status stay
+    // and the music is not started again.
+    Run.ChooseLevel(lvEasy);
+    Run.Restart();
+    EXPECT_EQ(Run.Level, lvEasy);
+    EXPECT_EQ(Run.Status, rsNotStarted);
+    EXPECT_FALSE(Run.LevelChoiceEnabled);
+    EXPECT_TRUE(Host.Effects().empty());
+
+    StartEasy();
+    const int wrong = CorrectOption(20) % 3 + 1;
+    Run.SelectAnswer(wrong);
+    Run.Accept();
+    // A second accept of the same answer counts nothing and plays nothing.
+    Run.Accept();
+    EXPECT_EQ(Run.WrongCount, 1);
+    EXPECT_EQ(Run.WrongBar, 1);
+    EXPECT_EQ(Run.CorrectCount, 0);
+    // After the accept the options are closed: another click changes neither the selection nor
+    // the judged answer, which a further accept would otherwise count as correct.
+    Run.SelectAnswer(CorrectOption(20));
+    EXPECT_EQ(Run.Selected, wrong);
+    Run.Accept();
+    EXPECT_EQ(Run.CorrectCount, 0);
+    EXPECT_EQ(Run.CorrectBar, 0);
+    EXPECT_EQ(Host.Effects(), (std::vector<std::string>{"StopMusic", "PlayAnswerSound(wrong)"}));
+}
+
+// Only the chosen option's own flag line counts, and only when it is exactly "1": files with
+// several "1" flags, with none, and empty files are judged option by option.
+struct TFlagCase {
+    const char* Name;
+    std::string FileText;
+    std::array<bool, 3> Correct;  // the judgement for options 1, 2 and 3
+};
+
+void PrintTo(const TFlagCase& flagCase, std::ostream* out)
+{
+    *out << flagCase.Name;
+}
+
+class FlagJudgementTest : public TestRunTest, public ::testing::WithParamInterface<TFlagCase> {};
+
+TEST_P(FlagJudgementTest, OnlyTheChosenOptionsFlagCounts)
+{
+    for (int32_t n = 0; n <= 20; ++n)
+        WriteBytes(QuestionFileName(ExeDir.Path(), lvEasy, n), GetParam().FileText);
+    StartEasy();
+    for (int option = 1; option <= 3; ++option) {
+        const int32_t correctBefore = *Run.CorrectCount;
+        const int32_t wrongBefore = *Run.WrongCount;
+        Run.SelectAnswer(option);
+        Run.Accept();
+        const bool correct = GetParam().Correct[static_cast<std::size_t>(option - 1)];
+        EXPECT_EQ(*Run.CorrectCount, correctBefore + (correct ? 1 : 0)) << "option " << option;
+        EXPECT_EQ(*Run.WrongCount, wrongBefore + (correct ? 0 : 1)) << "option " << option;
+        Run.KeyPressed(13);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, FlagJudgementTest,
+    ::testing::Values(
+        TFlagCase{"FirstTwoMarked", "Q\r\n\r\n\r\nA\r\n1\r\nB\r\n1\r\nC\r\n0\r\n", {true, true, false}},
+        TFlagCase{"AllMarked", "Q\r\n\r\n\r\nA\r\n1\r\nB\r\n1\r\nC\r\n1\r\n", {true, true, true}},
+        TFlagCase{"LastTwoMarked", "Q\r\n\r\n\r\nA\r\n0\r\nB\r\n1\r\nC\r\n1", {false, true, true}},
+        TFlagCase{"NoneMarked", "Q\r\n\r\n\r\nA\r\n0\r\nB\r\n0\r\nC\r\n0\r\n", {false, false, false}},
+        TFlagCase{"MarksNotExactlyOne", "Q\r\n\r\n\r\n1\r\n1 \r\n1\r\n01\r\n1\r\n1\r\n", {false, false, true}},
+        TFlagCase{"EmptyFile", "", {false, false, false}},
+        TFlagCase{"CutShortBeforeTheLastFlag", "Q\r\n\r\n\r\nA\r\n1\r\nB\r\n1\r\nC", {true, true, false}}),
+    [](const ::testing::TestParamInfo<TFlagCase>& info) { return std::string(info.param.Name); });

@@ -303,6 +303,51 @@ private slots:
         QVERIFY(FBoxes->Seen().isEmpty());
     }
 
+    // The three answer options read as radio buttons of the answer group, each with its checked
+    // state, although none need be marked; a screen reader's action marks one as a click does.
+    void answerOptionsAreRadioButtonsOfOneGroup()
+    {
+        QRadioButton* options[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3};
+        auto marks = [&] {
+            QString read;
+            for (QRadioButton* option : options) {
+                QAccessibleInterface* node = QAccessible::queryAccessibleInterface(option);
+                if (node->role() != QAccessible::RadioButton || !node->state().checkable)
+                    return QStringLiteral("not a radio button: ") + node->text(QAccessible::Name);
+                read += node->state().checked ? QLatin1Char('x') : QLatin1Char('-');
+            }
+            return read;
+        };
+        for (QRadioButton* option : options) {
+            QVERIFY(!option->autoExclusive());
+            QAccessibleInterface* group = QAccessible::queryAccessibleInterface(option)->parent();
+            QCOMPARE(group->object(), static_cast<QObject*>(Form1->GroupBox1));
+            QCOMPARE(group->role(), QAccessible::Grouping);
+            QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Варіанти відповідей"));
+        }
+        QCOMPARE(marks(), QStringLiteral("---"));
+
+        FFolder->WriteAnswerSounds();
+        StartEasyTest();
+        QCOMPARE(marks(), QStringLiteral("---"));
+        QAccessibleInterface* second = QAccessible::queryAccessibleInterface(Form1->RadioButton2);
+        QCOMPARE(second->text(QAccessible::Name), Form1->RadioButton2->text());
+        QVERIFY(second->actionInterface());
+        QVERIFY(second->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        second->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Form1->TestRun().Selected, 2);
+        QCOMPARE(marks(), QStringLiteral("-x-"));
+        Form1->RadioButton3->click();
+        QCOMPARE(marks(), QStringLiteral("--x"));
+        // Once the answer is accepted the options are closed, also to a screen reader.
+        Form1->Button1Click();
+        QVERIFY(second->state().disabled);
+        QVERIFY(!second->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        second->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(Form1->TestRun().Selected, 3);
+        QCOMPARE(marks(), QStringLiteral("--x"));
+    }
+
     // An ampersand in an answer is a character the student reads, not an access key.
     void answersWithAmpersandsReadAsWritten()
     {

@@ -2,8 +2,11 @@
 // button and typed keys, over a fixture program folder.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -16,17 +19,23 @@
 #include <QToolButton>
 #include <memory>
 
+#include "media/SoundPlayer.h"
 #include "support/ModalHelpers.h"
 #include "support/ProgramFolderFixture.h"
 #include "ui/ClockFormat.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
 #include "ui/PieGauge.h"
+#include "ui/ProgramFolder.h"
 #include "ui/Picture.h"
 #include "ui/Shape.h"
 #include "ui/Startup.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit6.h"
+#include "ui/Unit7.h"
 
 namespace {
 
@@ -142,6 +151,25 @@ private:
 
     QString Status() const { return Form1->StatusPanel1->text(); }
 
+    // The editor's windows and the About window, as the program creates them after the main
+    // window.
+    static void CreateOtherWindows()
+    {
+        CreateForm2();
+        CreateForm3();
+        CreateForm6();
+        CreateForm7();
+    }
+
+    // Answers questions with the correct option and Enter until the twentieth waits.
+    static void AnswerUpToTheLastQuestion()
+    {
+        while (Form1->TestRun().Shown < 20) {
+            AcceptCorrectAnswer();
+            TypeKey(Qt::Key_Return);
+        }
+    }
+
 private slots:
     void init() { FBoxes = std::make_unique<TMessageBoxAnswerer>(); }
 
@@ -150,6 +178,14 @@ private slots:
         delete Form1;  // the results windows are its children
         Form1 = nullptr;
         Form4 = nullptr;
+        delete Form2;
+        delete Form3;
+        delete Form6;
+        delete Form7;
+        Form2 = nullptr;
+        Form3 = nullptr;
+        Form6 = nullptr;
+        Form7 = nullptr;
         FBoxes.reset();
         FFolder.reset();
     }
@@ -466,6 +502,228 @@ private slots:
         QCOMPARE(Form1->Shape9->width(), 490);
         QVERIFY(FBoxes->Seen().isEmpty());
         first->close();
+    }
+
+    // With the answer sounds in the folder an accepted answer closes the options as well as the
+    // accept button; a sound that cannot play leaves the options open. Either way the focus goes
+    // to the window, so that Enter reaches the test.
+    void acceptedAnswerClosesTheOptions_data()
+    {
+        QTest::addColumn<bool>("correct");
+        QTest::addColumn<QString>("missingSound");
+        QTest::addColumn<bool>("optionsOpen");
+        QTest::newRow("correct") << true << QString() << false;
+        QTest::newRow("wrong") << false << QString() << false;
+        QTest::newRow("correct, pr.wav missing") << true << QStringLiteral("pr.wav") << true;
+        QTest::newRow("wrong, pr.wav missing") << false << QStringLiteral("pr.wav") << false;
+    }
+
+    void acceptedAnswerClosesTheOptions()
+    {
+        QFETCH(bool, correct);
+        QFETCH(QString, missingSound);
+        QFETCH(bool, optionsOpen);
+        PrepareFolder();
+        FFolder->WriteAnswerSounds();
+        if (!missingSound.isEmpty())
+            FFolder->RemoveFile(missingSound);
+        QVERIFY(StartEasyTest());
+        for (int question = 1; question <= 2; ++question) {
+            ClickOption(OptionFor(correct));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Option(OptionFor(correct))));
+            QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+            QCOMPARE(Form1->Label4->text(), QString::number(correct ? question : 0));
+            QCOMPARE(Form1->Label5->text(), QString::number(correct ? 0 : question));
+            QVERIFY(!Form1->Button1->isEnabled());
+            QCOMPARE(Form1->GroupBox1->isEnabled(), optionsOpen);
+            QCOMPARE(Form1->SoundPlayer().IsOpen(), missingSound.isEmpty() || !correct);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
+            // A click on a closed option changes nothing.
+            const int other = OptionFor(!correct);
+            ClickOption(other);
+            QCOMPARE(Option(other)->isChecked(), optionsOpen);
+            Form1->setFocus();
+            TypeKey(Qt::Key_Return);
+            QVERIFY(Form1->GroupBox1->isEnabled());
+            QVERIFY(Form1->Button1->isEnabled());
+        }
+        QVERIFY(FBoxes->Seen().isEmpty());
+    }
+
+    // The picture is the way to the About window also during a test, when its menu is closed;
+    // the test's clock goes on behind it.
+    void pictureOpensAboutDuringATest()
+    {
+        PrepareFolder();
+        QVERIFY(StartEasyTest());
+        CreateOtherWindows();
+        QVERIFY(!Form1->N8->menuAction()->isEnabled());
+        bool aboutShown = false;
+        bool clockRunning = false;
+        WhenActiveModal([&](QWidget* modal) {
+            if (modal != Form6)
+                return false;
+            aboutShown = true;
+            clockRunning = Form1->Timer1->isActive();
+            Form6->Button1->click();
+            return true;
+        });
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QVERIFY(aboutShown);
+        QVERIFY(clockRunning);
+        QVERIFY(!Form6->isVisible());
+        QVERIFY(FBoxes->Seen().isEmpty());
+    }
+
+    // The editor's menu item and tool button do nothing during a test; after a restart the tool
+    // button opens the editor's entry again.
+    void editorIsShutDuringATest()
+    {
+        PrepareFolder();
+        QVERIFY(StartEasyTest());
+        CreateOtherWindows();
+        QStringList opened;
+        auto recordModals = [&opened](QWidget* modal) {
+            opened << modal->objectName();
+            modal->close();
+            return false;  // goes on watching until the time is up
+        };
+        WhenActiveModal(recordModals, 400);
+        QVERIFY(!Form1->N7->isEnabled());
+        QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
+        Form1->N7->trigger();
+        QTest::qWait(500);
+        QCOMPARE(opened, QStringList());
+
+        Form1->N12->trigger();
+        WhenActiveModal(recordModals, 400);
+        QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
+        QTest::qWait(500);
+        QVERIFY(!opened.isEmpty());
+        QCOMPARE(opened.first(), QStringLiteral("Form7"));
+    }
+
+    // The editor command reads the lock's state from prog.ini in the main window's folder, not
+    // in the current folder: there the password is set, so the check opens, not the dialog for
+    // a new password.
+    void editorEntryReadsTheMainWindowsFolder()
+    {
+        PrepareFolder();
+        FFolder->WriteFile(QStringLiteral("prog.ini"), QByteArray("[ENTER]\r\nEnt=Yes\r\n"));
+        TProgramFolderFixture elsewhere;  // the current folder, where no password is set
+        elsewhere.WriteFile(QStringLiteral("prog.ini"), QByteArray("[ENTER]\r\nEnt=No\r\n"));
+        SetProgramFolder(FFolder->ExeDir());
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.Path()));
+        QVERIFY(OpenWindows());
+        CreateOtherWindows();
+        QString opened;
+        WhenActiveModal([&opened](QWidget* modal) {
+            if (modal != Form3 && modal != Form7)
+                return false;
+            opened = modal->objectName();
+            modal->close();
+            return true;
+        });
+        Form1->N7->trigger();
+        QDir::setCurrent(current);
+        QCOMPARE(opened, QStringLiteral("Form3"));
+        QVERIFY(Form3->Edit1->text().isEmpty());
+        QVERIFY(FBoxes->Seen().isEmpty());
+    }
+
+    // A finish before the twentieth answer leaves the clock running under the modal results
+    // window; the time limit reached there leaves that window as it is and puts a new hidden one
+    // in Form4, which the next finish shows.
+    void timeLimitWhileTheResultsAreOpenModally()
+    {
+        PrepareFolder();
+        QVERIFY(StartEasyTest());
+        AnswerUpToTheLastQuestion();
+        QVERIFY(Form1->Timer1->isActive());
+        TForm4* first = Form4;
+        struct {
+            bool Seen = false;
+            bool StillModal = false;
+            bool Replaced = false;
+            bool NewOneHidden = false;
+            QString Grade;
+        } during;
+        WhenActiveModal([&](QWidget* modal) {
+            if (modal != first)
+                return false;
+            during.Seen = true;
+            Form1->TestRun().Indicator = 487;
+            Form1->Timer1Timer();
+            Form1->Timer1Timer();
+            during.StillModal = first->isVisible() && first->isModal() && QApplication::activeModalWidget() == first;
+            during.Replaced = Form4 && Form4 != first;
+            during.NewOneHidden = during.Replaced && !Form4->isVisible();
+            during.Grade = first->Label4->text();
+            first->Button1->click();
+            return true;
+        });
+        TypeKey(Qt::Key_X, QStringLiteral("x"));
+        QVERIFY(during.Seen);
+        QVERIFY(during.StillModal);
+        QVERIFY(during.Replaced);
+        QVERIFY(during.NewOneHidden);
+        QCOMPARE(during.Grade, QStringLiteral("11"));  // 19 correct answers
+        QVERIFY(!first->isVisible());
+        QVERIFY(Form1->TestRun().Indicator >= 489);
+        QVERIFY(!Form1->Timer1->isActive());
+
+        TShownResults results;
+        CloseResultsWhenModal(&results);
+        TForm4* second = Form4;
+        TypeKey(Qt::Key_X, QStringLiteral("x"));
+        QVERIFY(results.Shown);
+        QCOMPARE(results.Grade, QStringLiteral("11"));
+        QCOMPARE(Form4, second);
+        QVERIFY(FBoxes->Seen().isEmpty());
+    }
+
+    // The test's clock goes on while the exit confirmation waits for its answer.
+    void clockGoesOnUnderTheExitConfirmation()
+    {
+        PrepareFolder();
+        QVERIFY(StartEasyTest());
+        FBoxes.reset();  // the box below is answered only after a tick
+        const int before = Form1->TestRun().Indicator;
+        int under = -1;
+        QElapsedTimer waited;
+        waited.start();
+        WhenActiveModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || (Form1->TestRun().Indicator == before && waited.elapsed() < 4000))
+                return false;
+            under = Form1->TestRun().Indicator;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("&No"))
+                    button->click();
+            return true;
+        }, 8000);
+        Form1->N13->trigger();
+        QVERIFY(under > before);
+        QVERIFY(Form1->isVisible());
+        QVERIFY(Form1->Timer1->isActive());
+        QVERIFY(Form1->Button1->isEnabled());
+    }
+
+    // Each restart starts the music again from its beginning, also straight after another.
+    void twoRestartsInARowStartTheMusicAgain()
+    {
+        PrepareFolder();
+        QVERIFY(StartEasyTest());
+        QVERIFY(!Form1->SoundPlayer().IsOpen());
+        Form1->N12->trigger();
+        QVERIFY(Form1->SoundPlayer().IsPlaying());
+        // The short fixture music plays to its end; the second restart plays it again.
+        QVERIFY(WaitUntil([] { return !Form1->SoundPlayer().IsPlaying(); }, 10000));
+        Form1->N12->trigger();
+        QVERIFY(Form1->SoundPlayer().IsPlaying());
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест Не завершено"));
+        QVERIFY(FBoxes->Seen().isEmpty());
     }
 
     void exitAsksForConfirmation()

@@ -84,6 +84,31 @@ private:
         Form1->Label4->setText(counter);
     }
 
+    // The user brings a window of the program to the front, from another window of the program.
+    // (The offscreen platform activates a window only when it is shown, so the activation that a
+    // window manager would report is given to the application directly.)
+    static bool ShowAndActivate(QWidget* window)
+    {
+        if (!window->isVisible()) {
+            window->show();
+            if (!QTest::qWaitForWindowActive(window))
+                return false;
+        }
+        QApplication::setActiveWindow(window);
+        return QApplication::activeWindow() == window;
+    }
+
+    // What the platform tells the program when the user works in another application for a while
+    // and then clicks one of the program's windows: first no window of the program is active,
+    // then that one.
+    static void LeaveForAnotherApplicationAndReturnTo(QWidget* window)
+    {
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::activeWindow());
+        QApplication::setActiveWindow(window);
+        QCOMPARE(QApplication::activeWindow(), window);
+    }
+
     static void Activate()
     {
         Form4->show();
@@ -176,25 +201,65 @@ private slots:
         }
     }
 
-    // The window coming back to the front when its own error box closes runs nothing again; a
-    // real switch back to it does.
-    void errorBoxIsNotRepeatedByTheReturnToTheWindow()
+    // The handler runs when the window is shown and on each switch to it from another window of
+    // the program; coming back to the program from another application, or to the window when
+    // its own error box closes, runs nothing, so the box does not come back each time.
+    void activationRunsOnSwitchesBetweenTheProgramsWindows()
     {
-        CreateForm4();  // a second window would do; the first is enough
-        SetMainWindow(QStringLiteral("Легкі"), QStringLiteral("x"));
-        Form4->show();
+        QVERIFY(ShowAndActivate(Form1));
+        SetMainWindow(QStringLiteral("Легкі"), QStringLiteral("7"));
+        QVERIFY(ShowAndActivate(Form4));
+        QCOMPARE(Form4->Label6->text(), QStringLiteral("Легкі"));
+        QCOMPARE(Form4->Label4->text(), QStringLiteral("4"));
+
+        // The student leaves for another application and comes back to the results.
+        SetMainWindow(QStringLiteral("Середні"), QStringLiteral("x"));
+        LeaveForAnotherApplicationAndReturnTo(Form4);
+        QCOMPARE(Form4->Label6->text(), QStringLiteral("Легкі"));
+        QVERIFY(FBoxes->Seen().isEmpty());
+
+        // From the main window to the results: the handler runs, and the text that is no number
+        // is reported once.
+        QVERIFY(ShowAndActivate(Form1));
+        ShowAndActivate(Form4);  // the error box takes the activation
         QVERIFY(FBoxes->WaitForBoxes(1));
-        Form4->activateWindow();
-        QTest::qWait(100);
+        QCOMPARE(FBoxes->Seen()[0].Text, QStringLiteral("'x' is not a valid integer value."));
+        QCOMPARE(Form4->Label6->text(), QStringLiteral("Середні"));
+        QCOMPARE(Form4->Label4->text(), QStringLiteral("4"));
+        // Back to the window under the closed box, and back from another application: no box.
+        QVERIFY(ShowAndActivate(Form4));
+        LeaveForAnotherApplicationAndReturnTo(Form4);
+        LeaveForAnotherApplicationAndReturnTo(Form4);
+        QTest::qWait(50);
         QCOMPARE(FBoxes->Seen().size(), 1);
 
-        Form1->show();
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        Form4->activateWindow();
-        QVERIFY(FBoxes->WaitForBoxes(2));
-        QCOMPARE(FBoxes->Seen()[1].Text, QStringLiteral("'x' is not a valid integer value."));
+        // Each further switch from the main window reads it afresh.
+        SetMainWindow(QStringLiteral("Складні"), QStringLiteral("12"));
+        QVERIFY(ShowAndActivate(Form1));
+        LeaveForAnotherApplicationAndReturnTo(Form1);
+        QCOMPARE(Form4->Label6->text(), QStringLiteral("Середні"));
+        QVERIFY(ShowAndActivate(Form4));
+        QCOMPARE(Form4->Label6->text(), QStringLiteral("Складні"));
+        QCOMPARE(Form4->Label4->text(), QStringLiteral("7"));
+        QCOMPARE(FBoxes->Seen().size(), 1);
         Form4->hide();
+    }
+
+    // A modal showing runs the handler once, however the window is activated for it.
+    void aModalShowingReportsABadCounterOnce()
+    {
+        SetMainWindow(QStringLiteral("Легкі"), QString());
+        WhenActiveModal([](QWidget* modal) {
+            if (modal != Form4)
+                return false;
+            QTest::qWait(50);
+            Form4->Button1->click();
+            return true;
+        });
+        Form4->exec();
+        QCOMPARE(FBoxes->Seen().size(), 1);
+        QCOMPARE(FBoxes->Seen()[0].Text, QStringLiteral("'' is not a valid integer value."));
+        QCOMPARE(Form4->Label6->text(), QStringLiteral("Легкі"));
     }
 
     void okClosesAModalShowing()

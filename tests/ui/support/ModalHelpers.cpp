@@ -56,14 +56,20 @@ bool TMessageBoxAnswerer::WaitForBoxes(int count, int timeoutMs)
 
 void WhenActiveModal(std::function<bool(QWidget*)> action, int timeoutMs)
 {
+    constexpr qint64 ActivationWaitMs = 1000;
     auto* timer = new QTimer(qApp);
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed, action, timeoutMs] {
         QWidget* modal = QApplication::activeModalWidget();
-        const bool done = (modal && modal->isVisible() && action(modal)) ||
-                          elapsed->elapsed() > timeoutMs;
+        // The platform activates a window it shows a little later; acting before that would let
+        // the activation arrive after the window has closed, and make the closed window the
+        // active one, which then takes the keys meant for the window beneath. A window that is
+        // never activated is acted on all the same after a while.
+        const bool ready = modal && modal->isVisible() &&
+                           (modal->isActiveWindow() || elapsed->elapsed() > ActivationWaitMs);
+        const bool done = (ready && action(modal)) || elapsed->elapsed() > timeoutMs;
         if (done) {
             timer->stop();
             timer->deleteLater();

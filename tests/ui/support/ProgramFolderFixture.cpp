@@ -116,6 +116,16 @@ void TProgramFolderFixture::WriteMusic() const
     WriteFile(QStringLiteral("bgmepilog.mp3"), TinyMusicFile());
 }
 
+void TProgramFolderFixture::WriteAnswerSounds() const
+{
+    for (const char* name : {"pr.wav", "nepr.wav"}) {
+        QFile shipped(QString::fromUtf8(ROTANIK_SOURCE_DIR "/assets/") + QLatin1String(name));
+        if (!shipped.open(QIODevice::ReadOnly))
+            throw std::runtime_error(std::string("cannot read the shipped sound ") + name);
+        WriteFile(QLatin1String(name), shipped.readAll());
+    }
+}
+
 void TProgramFolderFixture::RemoveFile(const QString& relative) const
 {
     QFile::remove(Path(relative));

@@ -39,6 +39,7 @@ public:
 
     void WriteBanner() const;  // a valid test2.bmp of 318 x 62 pixels
     void WriteMusic() const;   // a short playable bgmepilog.mp3
+    void WriteAnswerSounds() const;  // the shipped pr.wav and nepr.wav, so accepted answers sound
     void RemoveFile(const QString& relative) const;
 
 private:
