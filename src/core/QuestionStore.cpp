@@ -6,6 +6,7 @@
 
 #include "core/ProgIni.h"
 #include "core/SettingsLock.h"
+#include "core/StaleTemporaries.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ TSaveResult SaveNewQuestion(const std::string& exeDir, TLevel level, std::string
             // Never held while the teacher is asked: the question may stay unanswered for minutes,
             // and every other copy sharing the folder would wait for the lock all that time.
             const TSettingsLock lock(lockFileName, ini.FileName());
+            RemoveStaleTemporaries(exeDir);  // what saves killed earlier left behind
 
             std::array<int32_t, AllLevels.size()> counters{};
             for (TLevel each : AllLevels)
