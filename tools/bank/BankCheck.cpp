@@ -8,6 +8,7 @@
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "core/ProgIni.h"
+#include "core/StaleTemporaries.h"
 #include "core/TestRun.h"
 
 namespace bank {
@@ -291,6 +292,7 @@ TBankReport CheckBank(const std::string& folder)
     report.Folder = folder;
     for (const TLevel level : AllLevels)
         report.Levels[static_cast<std::size_t>(level)] = CheckLevel(folder, level);
+    report.StaleTemporaries = FindStaleTemporaries(folder);
     return report;
 }
 

@@ -47,6 +47,9 @@ struct TLevelReport {
 struct TBankReport {
     std::string Folder;  // ends with the path separator
     std::array<TLevelReport, 4> Levels;
+    // Temporaries that killed saves left behind ("Nuz/.nuz3.tx.tmp-..."): harmless, and swept by
+    // the next save, so they do not make the banks fail.
+    std::vector<std::string> StaleTemporaries;
 
     bool Ok() const;
 };
