@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/Password.h"
-#include "core/ProgIni.h"
+#include "core/EditorPassword.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -88,9 +87,7 @@ void TForm3::CheckPassword()
 {
     // prog.ini lives in the program folder only, never in whatever folder is current.
     const std::string exeDir = Form2 ? Form2->ExeDir() : ProgramFolder();
-    const std::optional<std::string> stored =
-        TProgIni(exeDir + "prog.ini").ReadText("PASSWORD", "Kod");
-    if (!PasswordMatches(Edit1->text().toStdString(), stored)) {
+    if (!CheckEditorPassword(exeDir, Edit1->text().toStdString())) {
         ShowErrorBox(QStringLiteral("Невірний пароль"));
         Edit1->setFocus();
         return;

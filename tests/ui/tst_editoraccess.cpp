@@ -260,6 +260,39 @@ private slots:
         QCOMPARE(script.Messages, opens ? QStringList() : QStringList{"Невірний пароль"});
         QCOMPARE(checkShownBehind, opens);
         QVERIFY(!Form3->isVisible());
+
+        // The right password replaces a legacy Kod with the hashed form; nothing else rewrites it.
+        const std::optional<std::string> after = FFolder->ProgIniText("PASSWORD", "Kod");
+        const bool legacy = !kod.isEmpty() && !kod.startsWith("$argon2id$");
+        if (opens && legacy) {
+            QVERIFY(after && after->starts_with(StoredPasswordMarker));
+            QVERIFY(PasswordMatches(typed.toStdString(), after));
+        } else {
+            QCOMPARE(after, kod.isEmpty() ? std::nullopt : std::optional(kod.toStdString()));
+        }
+    }
+
+    // A folder that takes no write keeps the legacy form, and the right password still opens the
+    // editor without a message.
+    void legacyCheckOpensTheEditorWhenTheRewriteFails()
+    {
+        WriteIni("[ENTER]\r\nEnt=Yes\r\n[PASSWORD]\r\nKod=cba123456\r\n");
+        QVERIFY(QDir(FFolder->Path()).mkdir("prog.ini.lock"));  // no lock, no write
+        TModalScript script;
+        script.Then(Is(Form3), [](QWidget*) {
+            Type(Form3->Edit1, "abc");
+            Form3->Button1->click();
+        });
+        bool editorOpened = false;
+        script.Then(Is(Form2), [&](QWidget*) {
+            editorOpened = true;
+            Form2->close();
+        });
+        RunEditorEntry(FFolder->ExeDir());
+        QVERIFY2(script.Finished(), qPrintable(script.Failure));
+        QVERIFY(editorOpened);
+        QCOMPARE(script.Messages, QStringList());
+        QCOMPARE(FFolder->ProgIniText("PASSWORD", "Kod"), std::optional<std::string>("cba123456"));
     }
 
     // Without the editor window the check still reads prog.ini from the program folder, never
