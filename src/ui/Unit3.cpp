@@ -92,6 +92,8 @@ void TForm3::CheckPassword()
         Edit1->setFocus();
         return;
     }
+    // The typed password has served: it is not kept in the field for anyone to come back to.
+    Edit1->clear();
     // The check stays on screen, disabled behind the editor, and goes once the editor is closed.
     if (Form2)
         Form2->ShowModal();

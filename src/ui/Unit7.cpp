@@ -82,6 +82,9 @@ void TForm7::AcceptNewPassword()
     // A failed write ends the handler in the application's error box: the dialog stays open with
     // both fields as typed, and the next "Прийняти" tries again.
     StoreEditorPassword(ProgramFolder(), stored);
+    // Stored: the typed password is kept nowhere, not even in the hidden dialog's fields.
+    Edit1->clear();
+    Edit2->clear();
     close();
 }
 

@@ -160,6 +160,7 @@ private slots:
         QVERIFY2(ini.startsWith("[ENTER]\r\nEnt=Yes\r\n[PASSWORD]\r\nKod=$argon2id$"), ini.constData());
         QVERIFY(!ini.contains(QString("Таємниця").toUtf8()) && !ini.contains(Cp1251("Таємниця")));
         QVERIFY(PasswordMatches("Таємниця 1", FFolder->ProgIniText("PASSWORD", "Kod")));
+        QVERIFY(Form7->Edit1->text().isEmpty() && Form7->Edit2->text().isEmpty());  // kept nowhere
     }
 
     // Both fields empty: accepted; afterwards the empty check field opens the editor.
@@ -260,6 +261,8 @@ private slots:
         QCOMPARE(script.Messages, opens ? QStringList() : QStringList{"Невірний пароль"});
         QCOMPARE(checkShownBehind, opens);
         QVERIFY(!Form3->isVisible());
+        if (opens)
+            QVERIFY(Form3->Edit1->text().isEmpty());  // a password that opened is kept nowhere
 
         // The right password replaces a legacy Kod with the hashed form; nothing else rewrites it.
         const std::optional<std::string> after = FFolder->ProgIniText("PASSWORD", "Kod");
