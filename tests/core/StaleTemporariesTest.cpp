@@ -3,9 +3,13 @@
 // anything else in the folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "FileFixture.h"
@@ -126,4 +130,56 @@ TEST_F(StaleTemporariesTest, FinishedWritesLeaveNoTemporary)
     EXPECT_EQ(FolderEntries(Folder.Path()),
               (std::set<std::string>{"Dost", "Nuz", "Ser", "Vus", "prog.ini", "prog.ini.lock"}));
     EXPECT_EQ(FolderEntries(Folder / "Vus"), (std::set<std::string>{"vus0.tx", "vus1.tx", "vus2.tx"}));
+}
+
+// A real writer in another process, stopped in the middle of writing a question file: its
+// temporary is live and stays. Killed there, it leaves the temporary stale, and the next save
+// removes it.
+TEST_F(StaleTemporariesTest, WriterStoppedMidWriteKeepsItsTemporaryUntilItIsKilled)
+{
+    const std::string target = Folder / "Nuz/nuz0.tx";
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const std::string big(8 << 20, 'x');  // long enough a write to be caught in the middle
+        for (;;)
+            ReplaceFileContents(target, big);
+    }
+    struct TReaper {
+        pid_t Pid;
+        ~TReaper()  // however the test ends, the writer goes with it
+        {
+            if (Pid <= 0)
+                return;
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+    } reaper{writer};
+
+    std::string temporary;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporary.empty() && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& entry : fs::directory_iterator(Folder / "Nuz"))
+            if (TemporaryTargetName(entry.path().filename().string()))
+                temporary = entry.path().string();
+        if (temporary.empty())
+            continue;
+        ::kill(writer, SIGSTOP);
+        if (!fs::exists(temporary)) {  // renamed just before the stop: try again
+            temporary.clear();
+            ::kill(writer, SIGCONT);
+        }
+    }
+    ASSERT_FALSE(temporary.empty()) << "the writer was never caught in the middle of a write";
+
+    EXPECT_EQ(InspectTemporary(temporary, false), tsLive);
+    SaveNewQuestion(Folder.Path(), lvMedium, Text, nullptr);
+    EXPECT_TRUE(fs::exists(temporary)) << "a live writer's temporary was removed";
+
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    reaper.Pid = 0;
+    EXPECT_EQ(InspectTemporary(temporary, false), tsStale);
+    SaveNewQuestion(Folder.Path(), lvMedium, Text, nullptr);
+    EXPECT_FALSE(fs::exists(temporary));
 }
