@@ -24,7 +24,13 @@ while [ $# -gt 0 ]; do
 done
 case "$rounds" in ''|*[!0-9]*) echo "KILL_ROUNDS must be a whole number, not '$rounds'" >&2; exit 2 ;; esac
 
-skip() { echo "fault script skipped: $*"; exit 77; }
+failures=0
+# Skipping a case the machine cannot run must not hide a check that already failed.
+skip() {
+    echo "fault script skipped: $*"
+    [ "$failures" = 0 ] || { echo "fault script: $failures check(s) failed before that"; exit 1; }
+    exit 77
+}
 [ "$(id -u)" = 0 ] || skip "it mounts small tmpfs file systems, which needs root"
 [ -x "$helper" ] || { echo "no helper at $helper (build the target rotanik_fault_helper)" >&2; exit 2; }
 grep -qw tmpfs /proc/filesystems 2>/dev/null || skip "this kernel offers no tmpfs"
@@ -48,7 +54,6 @@ new_folder() {
     mkdir "$dir/Nuz" "$dir/Ser" "$dir/Dost" "$dir/Vus"
 }
 
-failures=0
 fail() { echo "  FAIL $*"; failures=$((failures + 1)); }
 pass() { echo "  ok   $*"; }
 
