@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,8 +61,11 @@ std::string FolderOf(const std::string& fileName)
     return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
 }
 
+constexpr std::string_view TemporaryMark = ".tmp-";
+
 // A name beside the target that no other writer picks: the target's own name, the process and a
 // counter, hidden so that a folder listing of question files never shows it.
+// ".<name>.tmp-<pid>-<count>-<attempt>-<hex clock>", which TemporaryTargetName reads back.
 std::string TemporaryName(const std::string& fileName, unsigned attempt)
 {
     static unsigned counter = 0;
@@ -73,6 +78,14 @@ std::string TemporaryName(const std::string& fileName, unsigned attempt)
                   ++counter, attempt, ticks & 0xFFFFFF);
     return folder + "." + base + suffix;
 }
+
+bool AllOf(std::string_view text, bool (*accepted)(char))
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), accepted);
+}
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLowerHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f'); }
 
 // The file a name finally stands for once symbolic links are followed. A teacher may keep prog.ini
 // or a question file elsewhere and link to it: the new contents belong in that file, and the link
@@ -176,6 +189,11 @@ TReplaceResult ReplaceFileContents(const std::string& name, std::string_view byt
         }
     }
 
+    // The temporary stays locked from just after its creation until it is renamed or removed:
+    // that lock is how a later save tells a live writer's temporary from one that a killed
+    // writer left behind (RemoveTemporaryOfDeadWriter). A lock on the open file, not a process
+    // number, so it holds for copies on other machines sharing the folder, and it ends with the
+    // process however the process ends.
     std::string temporary;
     int fdNumber = -1;
     for (unsigned attempt = 0; attempt < 100 && fdNumber < 0; ++attempt) {
@@ -184,10 +202,23 @@ TReplaceResult ReplaceFileContents(const std::string& name, std::string_view byt
                           mode);
         if (fdNumber < 0 && errno != EEXIST)
             return {rsNotCreated, errno};
+        if (fdNumber < 0)
+            continue;
+        // A cleaner that came between the creation and the lock saw an unlocked temporary and
+        // removed it; it unlinks while holding the lock, so once ours is granted the link count
+        // says whether the file is still ours to rename. A file system without locks gets none.
+        struct stat info {};
+        if (::flock(fdNumber, LOCK_EX) == 0 && ::fstat(fdNumber, &info) == 0 && info.st_nlink == 0) {
+            ::close(fdNumber);
+            fdNumber = -1;
+        }
     }
     if (fdNumber < 0)
         return {rsNotCreated, EEXIST};
     TDescriptor fd(fdNumber);
+    // A second descriptor of the same open file keeps the lock past the close of the first, whose
+    // errors still count as write errors, until the rename is done.
+    const TDescriptor lockHolder(::dup(fd.Get()));
 
     auto fail = [&](TReplaceStage stage, int error) {
         fd.Close();
@@ -208,4 +239,46 @@ TReplaceResult ReplaceFileContents(const std::string& name, std::string_view byt
         return fail(rsNotCreated, errno);
     SyncFolder(fileName);
     return {};
+}
+
+std::optional<std::string> TemporaryTargetName(std::string_view name)
+{
+    const std::size_t mark = name.rfind(TemporaryMark);
+    if (name.size() < 2 || name.front() != '.' || mark == std::string_view::npos || mark < 2)
+        return std::nullopt;
+    // <pid>-<count>-<attempt>-<hex clock>
+    std::string_view rest = name.substr(mark + TemporaryMark.size());
+    for (int part = 0; part < 3; ++part) {
+        const std::size_t dash = rest.find('-');
+        if (dash == std::string_view::npos || !AllOf(rest.substr(0, dash), IsDecimalDigit))
+            return std::nullopt;
+        rest.remove_prefix(dash + 1);
+    }
+    if (!AllOf(rest, IsLowerHexDigit))
+        return std::nullopt;
+    return std::string(name.substr(1, mark - 1));
+}
+
+TTemporaryState InspectTemporary(const std::string& path, bool removeWhenStale)
+{
+    struct stat byName {};
+    if (::lstat(path.c_str(), &byName) != 0 || !S_ISREG(byName.st_mode))
+        return tsUnknown;
+    TDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &opened) != 0 || opened.st_ino != byName.st_ino ||
+        opened.st_dev != byName.st_dev)
+        return tsUnknown;
+    // A live writer holds an exclusive lock until its rename. Looking needs only a shared lock;
+    // removing takes an exclusive one and unlinks while holding it, which is what a writer that
+    // created the file a moment ago and is still waiting for its lock relies on.
+    if (::flock(fd.Get(), (removeWhenStale ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? tsLive : tsUnknown;
+    if (!removeWhenStale)
+        return tsStale;
+    struct stat again {};
+    if (::lstat(path.c_str(), &again) != 0 || again.st_ino != opened.st_ino ||
+        again.st_dev != opened.st_dev)
+        return tsUnknown;  // renamed into place or replaced meanwhile: not ours to remove
+    return ::unlink(path.c_str()) == 0 ? tsRemoved : tsStale;
 }

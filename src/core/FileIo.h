@@ -2,6 +2,7 @@
 // The two file operations the core's files are made of: reading a file whole, and replacing a
 // file whole so that no reader ever meets half of it. Errors come back as errno values; each
 // caller turns them into its own message.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,3 +28,18 @@ struct TReplaceResult {
 // file keeps its permission bits. A fileName that is a symbolic link stays one: the links are
 // followed and the file they lead to is the one replaced, its temporary sibling made beside it.
 TReplaceResult ReplaceFileContents(const std::string& fileName, std::string_view bytes);
+
+// Temporary files of ReplaceFileContents are hidden siblings of their target, named
+// ".<target>.tmp-<pid>-<count>-<attempt>-<hex>". The target's name for such a name, else nullopt.
+std::optional<std::string> TemporaryTargetName(std::string_view name);
+
+enum TTemporaryState : int {
+    tsLive,     // a running writer still holds it
+    tsStale,    // its writer is gone (killed between creating it and renaming it)
+    tsRemoved,  // it was stale and is gone now
+    tsUnknown,  // not a regular file, not readable, or the file system cannot tell
+};
+
+// Tells whether the temporary file at path still belongs to a running writer and, when asked,
+// removes it if it does not. A running writer's file is never removed, whatever machine it runs on.
+TTemporaryState InspectTemporary(const std::string& path, bool removeWhenStale);

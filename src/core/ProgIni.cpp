@@ -10,7 +10,7 @@
 
 // How prog.ini is read:
 // - A line is cut at LF; a CR right before the LF (or at the very end of the file) belongs to the
-//   line end, not to the text.
+//   line end, not to the text. The writer keeps to the same rule when it adds a line after the last.
 // - A line whose first non-blank character is '[' is a section header; the name runs to the
 //   first ']' and blanks and tabs around it are ignored.
 // - A line whose first non-blank character is ';' is a comment. Any other line holding '=' is an
@@ -133,6 +133,16 @@ TEntryPlace FindEntry(std::string_view bytes, const std::vector<TLine>& lines,
     return place;
 }
 
+// What must follow the file's last line before another line is added after it. The reader takes
+// a CR at the very end of the file as that line's end, so it gets an LF to make it CR LF; adding a
+// whole CR LF instead would turn the CR into the last character of the line's value.
+std::string_view LastLineEndMissing(std::string_view bytes)
+{
+    if (bytes.empty() || bytes.back() == '\n')
+        return {};
+    return bytes.back() == '\r' ? "\n" : "\r\n";
+}
+
 bool HoldsLineBreak(std::string_view text)
 {
     return text.find_first_of("\r\n") != std::string_view::npos;
@@ -196,13 +206,12 @@ void TProgIni::WriteText(std::string_view section, std::string_view key,
         const TLine& previous = lines[after - 1];
         updated.append(old, 0, previous.End);
         if (!previous.Terminated)
-            updated.append("\r\n");
+            updated.append(LastLineEndMissing(old));
         updated.append(key).append("=").append(value).append("\r\n");
         updated.append(old, previous.End);
     } else {
         updated = old;
-        if (!updated.empty() && updated.back() != '\n')
-            updated.append("\r\n");
+        updated.append(LastLineEndMissing(old));
         updated.append("[").append(section).append("]\r\n");
         updated.append(key).append("=").append(value).append("\r\n");
     }

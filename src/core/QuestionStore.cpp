@@ -10,6 +10,7 @@
 #include "core/FileIo.h"
 #include "core/ProgIni.h"
 #include "core/SettingsLock.h"
+#include "core/StaleTemporaries.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TSaveResult SaveNewQuestion(const std::string& exeDir, TLevel level, std::string
             // Never held while the teacher is asked: the question may stay unanswered for minutes,
             // and every other copy sharing the folder would wait for the lock all that time.
             const TSettingsLock lock(lockFileName, ini.FileName());
+            RemoveStaleTemporaries(exeDir);  // what saves killed earlier left behind
 
             std::array<int32_t, AllLevels.size()> counters{};
             for (TLevel each : AllLevels)
@@ -108,6 +110,7 @@ TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const
         result.Error = error.what();
         return result;
     }
+    RemoveStaleTemporaries(exeDir);  // what saves killed earlier left behind
 
     // A prog.ini that cannot be read gives every counter as 0: the batch would write over the
     // files the counters stood past and then fail to move the counter on. Nothing starts. What is

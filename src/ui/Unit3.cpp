@@ -5,8 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/Password.h"
-#include "core/ProgIni.h"
+#include "core/EditorPassword.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -88,13 +87,13 @@ void TForm3::CheckPassword()
 {
     // prog.ini lives in the program folder only, never in whatever folder is current.
     const std::string exeDir = Form2 ? Form2->ExeDir() : ProgramFolder();
-    const std::optional<std::string> stored =
-        TProgIni(exeDir + "prog.ini").ReadText("PASSWORD", "Kod");
-    if (!PasswordMatches(Edit1->text().toStdString(), stored)) {
+    if (!CheckEditorPassword(exeDir, Edit1->text().toStdString())) {
         ShowErrorBox(QStringLiteral("Невірний пароль"));
         Edit1->setFocus();
         return;
     }
+    // The typed password has served: it is not kept in the field for anyone to come back to.
+    Edit1->clear();
     // The check stays on screen, disabled behind the editor, and goes once the editor is closed.
     if (Form2)
         Form2->ShowModal();

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/EditorPassword.h"
 #include "core/Password.h"
-#include "core/ProgIni.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -81,9 +81,10 @@ void TForm7::AcceptNewPassword()
         Form2->ShowModal();
     // A failed write ends the handler in the application's error box: the dialog stays open with
     // both fields as typed, and the next "Прийняти" tries again.
-    const TProgIni ini(ProgramFolder() + "prog.ini");
-    ini.WriteText("ENTER", "Ent", "Yes");
-    ini.WriteText("PASSWORD", "Kod", stored);
+    StoreEditorPassword(ProgramFolder(), stored);
+    // Stored: the typed password is kept nowhere, not even in the hidden dialog's fields.
+    Edit1->clear();
+    Edit2->clear();
     close();
 }
 

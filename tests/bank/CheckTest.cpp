@@ -261,6 +261,27 @@ TEST(BankCheck, JsonCarriesTheFindings)
         << run.Out;
 }
 
+// A save killed between writing its temporary file and renaming it leaves the temporary behind.
+TEST(BankCheck, ReportsLeftoverTemporariesWithoutFailingTheBanks)
+{
+    TBankFolder folder;
+    folder.FillAll();
+    WriteBytes(folder / ".prog.ini.tmp-12-1-0-ab", "[NUMB");
+    WriteBytes(folder / "Ser/.ser21.tx.tmp-12-2-0-cd", "half");
+
+    const TRun text = folder.Run({"check"});
+    EXPECT_EQ(text.Status, 0) << text.Out;
+    EXPECT_NE(text.Out.find("до відома: Ser/.ser21.tx.tmp-12-2-0-cd — залишок перерваного збереження; "
+                            "наступне збереження питання його прибере\n"),
+              std::string::npos) << text.Out;
+    EXPECT_NE(text.Out.find("до відома: .prog.ini.tmp-12-1-0-ab"), std::string::npos) << text.Out;
+
+    const TRun json = folder.Run({"check", "--json"});
+    EXPECT_NE(json.Out.find("\"staleTemporaries\":[\".prog.ini.tmp-12-1-0-ab\",\"Ser/.ser21.tx.tmp-12-2-0-cd\"]}"),
+              std::string::npos) << json.Out;
+    EXPECT_TRUE(fs::exists(folder / ".prog.ini.tmp-12-1-0-ab"));  // the check only looks
+}
+
 TEST(BankCheck, ShippedSampleBanksAreComplete)
 {
     const std::string banks = std::string(ROTANIK_SOURCE_DIR) + "/assets/banks/";

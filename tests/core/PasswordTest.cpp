@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+
 #include "core/Password.h"
 
 TEST(Password, HashedFormMatchesOnlyItsPassword)
@@ -67,4 +69,52 @@ TEST(Password, AbsentMatchesNothing)
 {
     for (const char* typed : {"", "abc", "123456"})
         EXPECT_FALSE(PasswordMatches(typed, std::nullopt)) << typed;
+}
+
+// A stored hash names its own cost. One asking for far more than this program ever writes would
+// freeze the window or exhaust memory; it matches nothing and is never run (before, the first two
+// took gigabytes and most of an hour).
+TEST(Password, HashesAskingForMoreThanWeWriteMatchNothingWithoutBeingRun)
+{
+    const std::string good = MakeStoredPassword("abc");  // $argon2id$v=19$m=65536,t=2,p=1$salt$hash
+    const std::size_t saltAt = good.find("$", good.find("p=1"));
+    const std::string tail = good.substr(saltAt);        // "$salt$hash"
+    ASSERT_TRUE(good.starts_with("$argon2id$v=19$m=65536,t=2,p=1$")) << good;
+    const std::string costs[] = {
+        "m=4194304,t=2,p=1",  // 4 GiB
+        "m=65536,t=100000,p=1",
+        "m=262145,t=2,p=1",   // just over the memory bound
+        "m=65536,t=9,p=1",    // just over the bound on passes
+        "m=262144,t=3,p=1",   // each within its bound, but over four times our work
+        "m=65536,t=2,p=2",
+        "m=65536,t=2,p=0",
+        "m=065536,t=2,p=1",
+        "m=99999999999999999999,t=2,p=1",
+        "m=,t=2,p=1",
+        "t=2,m=65536,p=1",
+    };
+    for (const std::string& cost : costs) {
+        const std::string stored = "$argon2id$v=19$" + cost + tail;
+        EXPECT_FALSE(PasswordMatches("abc", stored)) << stored;
+    }
+    EXPECT_FALSE(PasswordMatches("abc", "$argon2id$v=16$m=65536,t=2,p=1" + tail));
+    EXPECT_FALSE(PasswordMatches("abc", good.substr(0, saltAt) + "$sa lt$hash"));
+
+    // A cost within the bounds that another version might have chosen still works.
+    char other[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str_alg(other, "abc", 3, 3, 32u << 20, crypto_pwhash_ALG_ARGON2ID13), 0);
+    EXPECT_TRUE(PasswordMatches("abc", std::string(other))) << other;
+    EXPECT_FALSE(PasswordMatches("abd", std::string(other)));
+}
+
+// An empty typed password may come as a view with no bytes behind it at all.
+TEST(Password, NullViewIsTheEmptyPassword)
+{
+    const std::string_view none;
+    ASSERT_EQ(none.data(), nullptr);
+    EXPECT_TRUE(PasswordMatches(none, MakeStoredPassword(none)));
+    EXPECT_TRUE(PasswordMatches(none, MakeStoredPassword("")));
+    EXPECT_FALSE(PasswordMatches(none, MakeStoredPassword("a")));
+    EXPECT_TRUE(PasswordMatches(none, std::string("123456")));
+    EXPECT_FALSE(PasswordMatches(none, std::nullopt));
 }

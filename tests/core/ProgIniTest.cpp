@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "FileFixture.h"
 #include "core/Errors.h"
 #include "core/ProgIni.h"
@@ -149,6 +151,44 @@ TEST_F(ProgIniTest, WritesKeepEveryOtherLineByteForByte)
     EXPECT_EQ(Ini.ReadText("School", "Name"), "Lyceum 7 ");
     EXPECT_EQ(Ini.ReadText("Other", "x"), "1");
     EXPECT_EQ(Ini.ReadText("Other", "y"), "2");
+}
+
+// A file cut short or hand-edited may end in a lone CR. The reader takes it as the last line's end,
+// so a write that adds a line after it must not turn it into part of that line's value.
+TEST_F(ProgIniTest, FileEndingInALoneCrKeepsItsLastValueThroughAWrite)
+{
+    struct Case {
+        std::string before;
+        std::string section, key, value;  // the write
+        std::string after;
+    };
+    const Case cases[] = {
+        // 5b50415353574f52440a4b6f643d0d: "[PASSWORD" LF "Kod=" CR, then a counter in a new section
+        {"[PASSWORD\nKod=\r", "NUMBERS", "Number1", "1",
+         "[PASSWORD\nKod=\r\n[NUMBERS]\r\nNumber1=1\r\n"},
+        // a new key in the last section
+        {"[PASSWORD]\r\nKod=cba123456\r", "PASSWORD", "Other", "x",
+         "[PASSWORD]\r\nKod=cba123456\r\nOther=x\r\n"},
+        // only the last CR is the line end; one before it stays in the value
+        {"[A]\r\nk=v\r\r", "B", "n", "2", "[A]\r\nk=v\r\r\n[B]\r\nn=2\r\n"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(IniName, c.before);
+        std::map<std::pair<std::string, std::string>, std::optional<std::string>> seen;
+        for (const auto& [section, key] : {std::pair{"PASSWORD", "Kod"}, std::pair{"A", "k"}})
+            seen[{section, key}] = Ini.ReadText(section, key);
+
+        Ini.WriteText(c.section, c.key, c.value);
+
+        EXPECT_EQ(ReadBytes(IniName), c.after);
+        for (const auto& [name, value] : seen)
+            EXPECT_EQ(Ini.ReadText(name.first, name.second), value) << name.first << "/" << name.second;
+        EXPECT_EQ(Ini.ReadText(c.section, c.key), c.value);
+    }
+    WriteBytes(IniName, "[PASSWORD\nKod=\r");
+    EXPECT_EQ(Ini.ReadText("PASSWORD", "Kod"), "");
+    Ini.WriteNumber("NUMBERS", "Number1", 1);
+    EXPECT_EQ(Ini.ReadText("PASSWORD", "Kod"), "");
 }
 
 TEST_F(ProgIniTest, RewrittenHandWrittenEntryLosesTheBlanksAroundItsEqualsSign)

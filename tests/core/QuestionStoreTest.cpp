@@ -12,6 +12,7 @@
 #include "FileFixture.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
+#include "core/Password.h"
 #include "core/ProgIni.h"
 #include "core/QuestionStore.h"
 
@@ -223,6 +224,23 @@ TEST(QuestionStore, SaveByAnotherCopyWhileAskingMovesTheNumberOn)
         EXPECT_FALSE(fs::exists(folder / "Nuz/nuz2.tx"));
         EXPECT_EQ(folder.Counter("Number1"), c.counter);
     }
+}
+
+// A hand-edited prog.ini whose last line ends in a lone CR: saving a question must leave the
+// teacher's password as it was, or the editor stays locked for good.
+TEST(QuestionStore, SaveKeepsThePasswordOfAFileEndingInALoneCr)
+{
+    TProgramFolder folder;
+    WriteBytes(folder / "prog.ini", "[ENTER]\r\nEnt=Yes\r\n[PASSWORD]\r\nKod=cba123456\r");
+    const TProgIni ini(folder / "prog.ini");
+    ASSERT_TRUE(PasswordMatches("abc", ini.ReadText("PASSWORD", "Kod")));
+
+    SaveNewQuestion(folder.Path(), lvEasy, Question("Q", "1", "0", "0"), NeverAsked);
+
+    EXPECT_EQ(ini.ReadText("PASSWORD", "Kod"), "cba123456");
+    EXPECT_TRUE(PasswordMatches("abc", ini.ReadText("PASSWORD", "Kod")));
+    EXPECT_EQ(ini.ReadText("ENTER", "Ent"), "Yes");
+    EXPECT_EQ(folder.Counter("Number1"), 1);
 }
 
 TEST(QuestionStore, MissingLevelFolderFailsWithTheCreateErrorAndChangesNoCounter)

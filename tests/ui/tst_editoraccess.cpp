@@ -160,6 +160,7 @@ private slots:
         QVERIFY2(ini.startsWith("[ENTER]\r\nEnt=Yes\r\n[PASSWORD]\r\nKod=$argon2id$"), ini.constData());
         QVERIFY(!ini.contains(QString("Таємниця").toUtf8()) && !ini.contains(Cp1251("Таємниця")));
         QVERIFY(PasswordMatches("Таємниця 1", FFolder->ProgIniText("PASSWORD", "Kod")));
+        QVERIFY(Form7->Edit1->text().isEmpty() && Form7->Edit2->text().isEmpty());  // kept nowhere
     }
 
     // Both fields empty: accepted; afterwards the empty check field opens the editor.
@@ -260,6 +261,41 @@ private slots:
         QCOMPARE(script.Messages, opens ? QStringList() : QStringList{"Невірний пароль"});
         QCOMPARE(checkShownBehind, opens);
         QVERIFY(!Form3->isVisible());
+        if (opens)
+            QVERIFY(Form3->Edit1->text().isEmpty());  // a password that opened is kept nowhere
+
+        // The right password replaces a legacy Kod with the hashed form; nothing else rewrites it.
+        const std::optional<std::string> after = FFolder->ProgIniText("PASSWORD", "Kod");
+        const bool legacy = !kod.isEmpty() && !kod.startsWith("$argon2id$");
+        if (opens && legacy) {
+            QVERIFY(after && after->starts_with(StoredPasswordMarker));
+            QVERIFY(PasswordMatches(typed.toStdString(), after));
+        } else {
+            QCOMPARE(after, kod.isEmpty() ? std::nullopt : std::optional(kod.toStdString()));
+        }
+    }
+
+    // A folder that takes no write keeps the legacy form, and the right password still opens the
+    // editor without a message.
+    void legacyCheckOpensTheEditorWhenTheRewriteFails()
+    {
+        WriteIni("[ENTER]\r\nEnt=Yes\r\n[PASSWORD]\r\nKod=cba123456\r\n");
+        QVERIFY(QDir(FFolder->Path()).mkdir("prog.ini.lock"));  // no lock, no write
+        TModalScript script;
+        script.Then(Is(Form3), [](QWidget*) {
+            Type(Form3->Edit1, "abc");
+            Form3->Button1->click();
+        });
+        bool editorOpened = false;
+        script.Then(Is(Form2), [&](QWidget*) {
+            editorOpened = true;
+            Form2->close();
+        });
+        RunEditorEntry(FFolder->ExeDir());
+        QVERIFY2(script.Finished(), qPrintable(script.Failure));
+        QVERIFY(editorOpened);
+        QCOMPARE(script.Messages, QStringList());
+        QCOMPARE(FFolder->ProgIniText("PASSWORD", "Kod"), std::optional<std::string>("cba123456"));
     }
 
     // Without the editor window the check still reads prog.ini from the program folder, never

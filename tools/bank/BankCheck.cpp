@@ -9,6 +9,7 @@
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "core/ProgIni.h"
+#include "core/StaleTemporaries.h"
 #include "core/TestRun.h"
 
 namespace bank {
@@ -334,6 +335,7 @@ TBankReport CheckBank(const std::string& folder)
     const bool settingsReadable = report.Findings.empty();
     for (const TLevel level : AllLevels)
         report.Levels[static_cast<std::size_t>(level)] = CheckLevel(folder, level, settingsReadable);
+    report.StaleTemporaries = FindStaleTemporaries(folder);
     return report;
 }
 

@@ -50,6 +50,9 @@ struct TBankReport {
     std::string Folder;  // ends with the path separator
     std::vector<TFinding> Findings;  // about the program folder as a whole: prog.ini
     std::array<TLevelReport, 4> Levels;
+    // Temporaries that killed saves left behind ("Nuz/.nuz3.tx.tmp-..."): harmless, and swept by
+    // the next save, so they do not make the banks fail.
+    std::vector<std::string> StaleTemporaries;
 
     bool Ok() const;  // every level Ok; findings about prog.ini are warnings
 };

@@ -129,6 +129,9 @@ void WriteCheckText(const TBankReport& report, std::ostream& out)
         if (!level.Ok())
             failed += (failed.empty() ? "" : ", ") + LevelCaption(level.Level);
     }
+    for (const std::string& name : report.StaleTemporaries)
+        out << "до відома: " << name
+            << " — залишок перерваного збереження; наступне збереження питання його прибере\n";
     if (report.Ok())
         out << "Усі чотири банки повні й правильні.\n";
     else
@@ -164,7 +167,7 @@ void WriteCheckJson(const TBankReport& report, std::ostream& out)
         out << "]}";
         firstLevel = false;
     }
-    out << "\n]}\n";
+    out << "\n],\"staleTemporaries\":" << JsonStrings(report.StaleTemporaries) << "}\n";
 }
 
 }  // namespace bank

@@ -15,7 +15,7 @@ void WriteCheckText(const TBankReport& report, std::ostream& out);
 // {"folder", "ok", "findings", "levels": [{"level", "folder", "counterKey", "ok", "present", "missing",
 //   "highest", "counter", "counterText", "errors", "warnings", "findings": [{"severity", "kind",
 //   "message", and where they apply "reason", "number", "file", "line", "lines", "offset",
-//   "byte", "files", "suggested"}]}]}
+//   "byte", "files", "suggested"}]}], "staleTemporaries": ["Nuz/.nuz3.tx.tmp-...", ...]}
 void WriteCheckJson(const TBankReport& report, std::ostream& out);
 
 }  // namespace bank
