@@ -12,9 +12,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 # Tools that only regenerate shipped assets or take screenshots; asked for with --tools.
-tool_packages=(sox ffmpeg imagemagick python3)
+tool_packages=(sox ffmpeg imagemagick python3 librsvg2-bin)
 
 want=("${packages[@]}")
 if [[ "${1:-}" == "--tools" ]]; then want+=("${tool_packages[@]}"); fi
