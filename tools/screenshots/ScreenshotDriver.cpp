@@ -4,6 +4,7 @@
 //   rotanik-screenshots PROGRAM_FOLDER OUTPUT_FOLDER
 #include <QApplication>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         Answer(i % 5 != 2);
     for (int second = 0; second < 95; ++second)
         Form1->Timer1Timer();
+    Form1->Timer2Timer();
     Settle();
     Save(Form1, "main-window.png");
 
