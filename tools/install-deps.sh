@@ -15,9 +15,11 @@ packages=(
   python3
   # the answer options read over the accessibility bus, as a screen reader reads them
   dbus-daemon at-spi2-core python3-pyatspi
+  # building and checking the packages
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 # Tools that only regenerate shipped assets or take screenshots; asked for with --tools.
-tool_packages=(sox ffmpeg imagemagick)
+tool_packages=(sox ffmpeg imagemagick librsvg2-bin)
 
 want=("${packages[@]}")
 if [[ "${1:-}" == "--tools" ]]; then want+=("${tool_packages[@]}"); fi

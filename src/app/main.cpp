@@ -1,5 +1,6 @@
 // The program entry: the application object, the windows created once in their order, and the
 // message loop, which shows the main window only.
+#include "DesktopIdentity.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/Startup.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     Application application(argc, argv);
+    ApplyDesktopIdentity(application);
     CreateForms();
     if (!Form1)
         return 1;
