@@ -145,10 +145,15 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
     }
     // The folder is made by its name in its parent, so only its last name could be a link, and
     // that one is never followed: a link to a link is refused rather than chased.
-    const TFolderHandle parent(::open(place.Parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TFolderHandle parent(::open(place.Parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (parent.Get() < 0) {
-        err << "rotanik-bank: «Results» веде до «" << place.Folder << "», але папки «" << place.Parent
-            << "» немає (" << SystemReason(errno) << "); журнал не ввімкнено.\n";
+        const int error = errno;
+        err << "rotanik-bank: ";
+        if (place.Link && (error == ENOENT || error == ENOTDIR))
+            err << "«Results» веде до «" << place.Folder << "», але папки «" << place.Parent << "» немає";
+        else
+            err << "не вдалося відкрити папку «" << place.Parent << "»: " << SystemReason(error);
+        err << "; журнал не ввімкнено.\n";
         return ExitFindings;
     }
     bool existed = false;
