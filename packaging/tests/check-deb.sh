@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Looks inside the built .deb: its dependencies, maintainer scripts and layout. The program folder
-# must hold only root's files, reach the teachers' files through links into /var/lib/rotanik, and
-# ship no bank file or prog.ini of its own, or an upgrade would overwrite what a teacher saved.
+# must hold only root's files, reach the teachers' files and the results journal through links into
+# /var/lib/rotanik, and ship no bank file, prog.ini or journal folder of its own, or an upgrade
+# would overwrite what a teacher saved.
 set -euo pipefail
 packages=$1
 work=$2
@@ -31,7 +32,7 @@ program=$root/usr/lib/rotanik
 for exe in rotanik rotanik-bank; do
   [[ -f $program/$exe && -x $program/$exe ]] || fail "no executable $exe in the program folder"
 done
-for name in Nuz Ser Dost Vus prog.ini prog.ini.lock; do
+for name in Nuz Ser Dost Vus prog.ini prog.ini.lock Results; do
   [[ $(readlink "$program/$name") == "/var/lib/rotanik/$name" ]] \
     || fail "$name in the program folder is no link to /var/lib/rotanik/$name"
 done
@@ -47,7 +48,7 @@ for launcher in rotanik rotanik-bank; do
   grep -q "umask 002" "$root/usr/bin/$launcher" || fail "launcher $launcher keeps the user's umask"
 done
 
-shipped_data=$(cd "$root" && find . \( -path ./var -o -path ./opt -o -path ./usr/local -o -name prog.ini \
+shipped_data=$(cd "$root" && find . \( -path ./var -o -path ./opt -o -path ./usr/local -o -name prog.ini -o -name Results \
   -o -path './usr/lib/*.tx' \) -not -type l -print)
 [[ -z $shipped_data ]] || fail "the package ships what belongs to the teachers: $shipped_data"
 

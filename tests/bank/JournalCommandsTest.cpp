@@ -130,6 +130,171 @@ TEST(JournalCommand, OnCreatesAndOffRemovesOnlyAnEmptyFolder)
     EXPECT_EQ(folder.Run({"journal", "maybe"}).Status, 2);
 }
 
+// The installed layout: Results in the program folder is a link into the teachers' folder, and
+// dangles while the journal is off.
+struct TLinkedResults {
+    TBankFolder Program;
+    TTempFolder Data;
+    std::string Target = Data / "Results";
+
+    explicit TLinkedResults(bool relative = false)
+    {
+        Program.FillAll();
+        const std::string dataName = fs::path(Data.Path()).parent_path().filename().string();
+        const std::string link = relative ? "../" + dataName + "/Results" : Target;
+        if (::symlink(link.c_str(), (Program / "Results").c_str()) != 0)
+            throw std::runtime_error("symlink failed");
+    }
+
+    bool LinkKept() const { return fs::is_symlink(fs::symlink_status(Program / "Results")); }
+};
+
+TEST(JournalCommand, ThroughTheInstalledLinkOnMakesItsTargetAndOffKeepsTheLink)
+{
+    for (const bool relative : {false, true}) {
+        SCOPED_TRACE(relative ? "relative link" : "absolute link");
+        TLinkedResults layout(relative);
+        const TBankFolder& folder = layout.Program;
+
+        // Off: nobody reports a journal the program does not keep.
+        EXPECT_EQ(folder.Run({"check"}).Out.find("Журнал"), std::string::npos);
+        EXPECT_EQ(folder.Run({"results"}).Status, 1);
+        EXPECT_EQ(folder.Run({"journal", "off"}).Status, 0);
+        EXPECT_TRUE(layout.LinkKept());
+
+        const TRun on = folder.Run({"journal", "on"});
+        EXPECT_EQ(on.Status, 0) << on.Err;
+        const std::string dataName = fs::path(layout.Data.Path()).parent_path().filename().string();
+        EXPECT_NE(on.Out.find("Results → "), std::string::npos) << on.Out;
+        EXPECT_NE(on.Out.find(dataName + "/Results\n"), std::string::npos) << on.Out;
+        struct stat info {};
+        ASSERT_EQ(::lstat(layout.Target.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        if (::geteuid() == 0) {
+            EXPECT_EQ(info.st_mode & 07777, 01777u);  // the real folder is shared
+        }
+        EXPECT_TRUE(layout.LinkKept());
+        EXPECT_EQ(folder.Run({"journal", "on"}).Status, 0);  // already on
+        EXPECT_NE(folder.Run({"check"}).Out.find("Журнал результатів: увімкнено"), std::string::npos);
+
+        WriteFixtureJournal(folder);
+        const TRun report = folder.Run({"results"});
+        EXPECT_EQ(report.Status, 0);
+        EXPECT_NE(report.Out.find("pc08       taras"), std::string::npos) << report.Out;
+
+        const TRun refused = folder.Run({"journal", "off"});
+        EXPECT_EQ(refused.Status, 1);
+        EXPECT_NE(refused.Out.find("записів у ній — 3"), std::string::npos) << refused.Out;
+        EXPECT_EQ(FolderEntries(layout.Target).size(), 3u);
+
+        fs::remove_all(layout.Target);
+        fs::create_directory(layout.Target);
+        EXPECT_EQ(folder.Run({"journal", "off"}).Status, 0);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(layout.Target)));
+        EXPECT_TRUE(layout.LinkKept());
+        EXPECT_EQ(folder.Run({"journal", "off"}).Status, 0);  // already off
+    }
+}
+
+TEST(JournalCommand, ThroughALinkNothingIsFollowedBeyondItsTarget)
+{
+    TLinkedResults layout;
+    const TBankFolder& folder = layout.Program;
+    const std::string elsewhere = layout.Data / "elsewhere";
+
+    // The target's parent is missing: nothing is made on the way.
+    fs::remove(folder / "Results");
+    ASSERT_EQ(::symlink((layout.Data / "gone/Results").c_str(), (folder / "Results").c_str()), 0);
+    const TRun noParent = folder.Run({"journal", "on"});
+    EXPECT_EQ(noParent.Status, 1);
+    EXPECT_NE(noParent.Err.find("немає"), std::string::npos) << noParent.Err;
+    EXPECT_TRUE(FolderEntries(layout.Data.Path()).empty());
+
+    // A link to a link: neither is made nor removed.
+    fs::remove(folder / "Results");
+    ASSERT_EQ(::symlink(layout.Target.c_str(), (folder / "Results").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), layout.Target.c_str()), 0);
+    const TRun chained = folder.Run({"journal", "on"});
+    EXPECT_EQ(chained.Status, 1);
+    EXPECT_NE(chained.Err.find("посилання"), std::string::npos) << chained.Err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    EXPECT_EQ(folder.Run({"journal", "on"}).Status, 1);
+    EXPECT_EQ(folder.Run({"journal", "off"}).Status, 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(layout.Target)));
+    struct stat info {};
+    ASSERT_EQ(::stat(elsewhere.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);  // not shared, not removed
+
+    // A file in the target's place.
+    fs::remove(layout.Target);
+    WriteBytes(layout.Target, "a file");
+    EXPECT_EQ(folder.Run({"journal", "on"}).Status, 1);
+    EXPECT_EQ(folder.Run({"journal", "off"}).Status, 1);
+    EXPECT_EQ(ReadBytes(layout.Target), "a file");
+    EXPECT_TRUE(layout.LinkKept());
+}
+
+// As the package sets it up: the teachers' folder belongs to their group, with group write and the
+// set-group-ID bit, and the program folder to root. A teacher of the group switches the journal
+// on and gets the real folder as their own, shared with the sticky bit; another teacher can
+// switch it on again and off; a student writes their row but can switch nothing.
+TEST(JournalCommand, ATeacherOfTheGroupSwitchesTheInstalledJournal)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as teachers and a student";
+    constexpr gid_t Teachers = 64990;
+    constexpr uid_t FirstTeacher = 64991, SecondTeacher = 64992, Student = 64993;
+    TLinkedResults layout;
+    ASSERT_EQ(::chown(layout.Data.Path().c_str(), 0, Teachers), 0);
+    ASSERT_EQ(::chmod(layout.Data.Path().c_str(), 02775), 0);
+    const TBankFolder& folder = layout.Program;
+    auto expect = [&](std::vector<std::string> args, int status, const std::string& part) {
+        const TRun run = folder.Run(args);
+        if (run.Status != status || (run.Out + run.Err).find(part) == std::string::npos)
+            throw std::runtime_error(args[0] + " " + args[1] + ": " + std::to_string(run.Status) + " " + run.Out +
+                                     run.Err);
+    };
+
+    auto teacherOn = RunAsUser(FirstTeacher, FirstTeacher, {Teachers},
+                               [&] { expect({"journal", "on"}, 0, "режим 1777"); });
+    if (!teacherOn)
+        GTEST_SKIP() << "the machine forbids taking another identity";
+    EXPECT_EQ(*teacherOn, "");
+    struct stat info {};
+    ASSERT_EQ(::lstat(layout.Target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 01777u);  // the inherited set-group-ID bit is not kept
+    EXPECT_EQ(info.st_uid, FirstTeacher);
+    EXPECT_EQ(info.st_gid, Teachers);
+
+    EXPECT_EQ(RunAsUser(Student, Student, {}, [&] {
+                  TJournalRecord record;
+                  record.Time = "2026-12-16T09:05:07+02:00";
+                  record.Computer = "pc07";
+                  record.Login = "student";
+                  record.Level = "Легкі";
+                  record.Correct = 20;
+                  record.Grade = "12";
+                  if (AppendJournalRecord(folder.Path(), record) != TJournalOutcome::Written)
+                      throw std::runtime_error("the student's row was not written");
+              }),
+              "");
+
+    EXPECT_EQ(RunAsUser(SecondTeacher, SecondTeacher, {Teachers}, [&] {
+                  expect({"journal", "on"}, 0, "уже ввімкнено");
+                  expect({"journal", "off"}, 1, "записів у ній — 1");
+              }),
+              "");
+    fs::remove(layout.Target + "/pc07_student.csv");
+    EXPECT_EQ(RunAsUser(SecondTeacher, SecondTeacher, {Teachers}, [&] { expect({"journal", "off"}, 0, "вимкнено"); }),
+              "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(layout.Target)));
+
+    EXPECT_EQ(RunAsUser(Student, Student, {}, [&] { expect({"journal", "on"}, 1, "має право писати"); }), "");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(layout.Target)));
+    EXPECT_TRUE(layout.LinkKept());
+}
+
 TEST(JournalCommand, SharedModeForAForeignGroupOrRoot)
 {
     EXPECT_FALSE(bank::SharesResultsFolder(1000, 1000, 1000));  // a teacher's own folder

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 // Its path ends with a separator, like the program folder.
@@ -98,23 +99,12 @@ private:
     void (*FOldHandler)(int) = nullptr;
 };
 
-// Runs action as an unprivileged user, where permission bits hold. As root that means a child
-// process that drops to "nobody"; otherwise the action runs here. Returns what() of the
-// exception the action threw, "" when it threw none, and nullopt when the machine forbids
-// dropping privileges (the caller skips).
-inline std::optional<std::string> RunUnprivileged(const std::function<void()>& action)
+// Runs action in a child process under the given user, primary group and supplementary groups
+// (the caller must be root). Returns what() of the exception the action threw, "" when it threw
+// none, and nullopt when the child could not be made or could not take that identity.
+inline std::optional<std::string> RunAsUser(uid_t user, gid_t group, const std::vector<gid_t>& groups,
+                                            const std::function<void()>& action)
 {
-    auto run = [&]() -> std::string {
-        try {
-            action();
-            return "";
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-    };
-    if (::geteuid() != 0)
-        return run();
-
     int channel[2];
     if (::pipe(channel) != 0)
         return std::nullopt;
@@ -123,10 +113,14 @@ inline std::optional<std::string> RunUnprivileged(const std::function<void()>& a
         return std::nullopt;
     if (child == 0) {
         ::close(channel[0]);
-        constexpr uid_t nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
             ::_exit(77);
-        const std::string message = run();
+        std::string message;
+        try {
+            action();
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
         [[maybe_unused]] const ssize_t written = ::write(channel[1], message.data(), message.size());
         ::_exit(0);
     }
@@ -141,4 +135,22 @@ inline std::optional<std::string> RunUnprivileged(const std::function<void()>& a
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return message;
+}
+
+// Runs action as an unprivileged user, where permission bits hold. As root that means a child
+// process that drops to "nobody"; otherwise the action runs here. Returns what() of the
+// exception the action threw, "" when it threw none, and nullopt when the machine forbids
+// dropping privileges (the caller skips).
+inline std::optional<std::string> RunUnprivileged(const std::function<void()>& action)
+{
+    if (::geteuid() != 0) {
+        try {
+            action();
+            return "";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+    constexpr uid_t nobody = 65534;
+    return RunAsUser(nobody, nobody, {}, action);
 }

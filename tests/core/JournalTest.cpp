@@ -165,6 +165,23 @@ TEST(JournalAppend, WithoutResultsFolderNothingIsCreated)
     EXPECT_EQ(ReadBytes(folder / "Results"), "");
 }
 
+// The installed program folder holds Results as a link into the teachers' folder, which dangles
+// while the journal is off.
+TEST(JournalAppend, ALinkToAFolderNotMadeIsOffAndAMadeOneIsWritten)
+{
+    TTempFolder program;
+    TTempFolder data;
+    ASSERT_EQ(::symlink((data / "Results").c_str(), (program / "Results").c_str()), 0);
+    EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()), TJournalOutcome::Off);
+    EXPECT_TRUE(FolderEntries(data.Path()).empty());
+    EXPECT_EQ(FolderEntries(program.Path()), std::set<std::string>{"Results"});
+
+    ASSERT_EQ(::mkdir((data / "Results").c_str(), 0755), 0);
+    EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()), TJournalOutcome::Written);
+    EXPECT_EQ(ReadBytes(data / "Results/lab-pc07_olena.csv"),
+              Bom + JournalHeader() + "\r\n" + FormatJournalLine(SampleRecord()));
+}
+
 TEST(JournalAppend, NewFileGetsMarkAndHeaderThenRows)
 {
     TTempFolder folder;

@@ -172,8 +172,10 @@ const std::string& HelpText()
   rotanik-bank export РІВЕНЬ [ПАПКА] [--all]
       Виводить питання 0–20 рівня (з --all — усі наявні) у форматі Aiken, UTF-8.
   rotanik-bank journal on|off [ПАПКА]
-      Вмикає журнал результатів (створює папку Results) або вимикає його
-      (видаляє папку, лише коли вона порожня; інакше каже, скільки в ній записів).
+      Вмикає журнал результатів (створює папку Results, а коли Results — посилання,
+      як у встановленій програмі, — папку, до якої воно веде) або вимикає його
+      (видаляє папку, лише коли вона порожня; інакше каже, скільки в ній записів;
+      посилання лишається).
   rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]
       Показує журнал: таблицю проходжень за часом і підсумок за рівнями
       (кількість, середня оцінка, розподіл оцінок 0–12). --since — лише від
@@ -216,9 +218,10 @@ Usage:
       Prints the level's questions 0-20 (with --all, every existing one) as Aiken
       text in UTF-8.
   rotanik-bank journal on|off [FOLDER]
-      Switches the results journal on (creates the Results folder) or off
-      (removes the folder only when it is empty; otherwise says how many records
-      it holds and leaves it).
+      Switches the results journal on (creates the Results folder or, where
+      Results is a link as in the installed program, the folder it points to) or
+      off (removes that folder only when it is empty; otherwise says how many
+      records it holds and leaves it; a link stays).
   rotanik-bank results [FOLDER] [--since DATE] [--level LEVEL] [--csv]
       Shows the journal: a table of the runs in the order of time and a summary
       per level (runs, mean grade, how many runs got each grade 0-12). --since

@@ -8,6 +8,7 @@
 #include "bank/BankFiles.h"
 #include "bank/BankTool.h"
 #include "bank/LevelName.h"
+#include "bank/ResultsPlace.h"
 #include "bank/ResultsReport.h"
 #include "core/Errors.h"
 #include "core/JournalFile.h"
@@ -88,42 +89,97 @@ std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std
     return std::nullopt;
 }
 
-// Gives Results the shared mode through a handle on the folder itself, so that a link put in its
-// place is never followed to some other folder.
-bool ShareFolder(const std::string& results, std::string& reason)
+// An open folder that closes itself.
+class TFolderHandle {
+public:
+    explicit TFolderHandle(int handle) : FHandle(handle) {}
+    ~TFolderHandle()
+    {
+        if (FHandle >= 0)
+            ::close(FHandle);
+    }
+    TFolderHandle(const TFolderHandle&) = delete;
+    TFolderHandle& operator=(const TFolderHandle&) = delete;
+    int Get() const { return FHandle; }
+
+private:
+    int FHandle;
+};
+
+// Gives the journal's folder the shared mode through a handle on the folder itself, opened by its
+// name in its parent without following a link, so that a link put in its place is never followed
+// to some other folder. A folder that already has the mode is left alone: switching on again
+// works also for a teacher who does not own the folder another teacher made.
+bool ShareFolder(int parent, const std::string& leaf, std::string& reason)
 {
-    const int handle = ::open(results.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (handle < 0 || ::fchmod(handle, 01777) != 0) {
+    const TFolderHandle folder(::openat(parent, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (folder.Get() < 0 || ::fstat(folder.Get(), &info) != 0) {
         reason = SystemReason(errno);
-        if (handle >= 0)
-            ::close(handle);
         return false;
     }
-    ::close(handle);
+    if ((info.st_mode & 07777) == 01777)
+        return true;
+    if (::fchmod(folder.Get(), 01777) != 0) {
+        reason = SystemReason(errno);
+        return false;
+    }
     return true;
+}
+
+std::string Shown(const TResultsPlace& place)
+{
+    return place.Link ? place.Name + " → " + place.Folder : place.Name;
 }
 
 int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 {
-    const std::string results = ResultsFolderName(folder);
     struct stat programFolder {};
     if (::stat(folder.c_str(), &programFolder) != 0)
         return Usage(err, "папки «" + folder + "» немає");
+    TResultsPlace place;
+    std::string reason;
+    if (!LocateResults(folder, place, reason)) {
+        err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+        return ExitFindings;
+    }
+    // The folder is made by its name in its parent, so only its last name could be a link, and
+    // that one is never followed: a link to a link is refused rather than chased.
+    const TFolderHandle parent(::open(place.Parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (parent.Get() < 0) {
+        const int error = errno;
+        err << "rotanik-bank: ";
+        if (place.Link && (error == ENOENT || error == ENOTDIR))
+            err << "«Results» веде до «" << place.Folder << "», але папки «" << place.Parent << "» немає";
+        else
+            err << "не вдалося відкрити папку «" << place.Parent << "»: " << SystemReason(error);
+        err << "; журнал не ввімкнено.\n";
+        return ExitFindings;
+    }
     bool existed = false;
-    if (::mkdir(results.c_str(), 0755) != 0) {
+    if (::mkdirat(parent.Get(), place.Leaf.c_str(), 0755) != 0) {
         const int error = errno;
         struct stat info {};
-        if (error != EEXIST || ::stat(results.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            err << "rotanik-bank: не вдалося створити папку «" << results << "»: "
-                << (error == EEXIST ? "на її місці лежить файл" : SystemReason(error)) << "\n";
+        if (error != EEXIST || ::fstatat(parent.Get(), place.Leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(info.st_mode)) {
+            err << "rotanik-bank: не вдалося створити папку «" << place.Folder << "»: ";
+            if (error != EEXIST)
+                err << SystemReason(error);
+            else if (S_ISLNK(info.st_mode))
+                err << "на її місці лежить ще одне посилання, за яким програма не йде";
+            else
+                err << "на її місці лежить файл";
+            if (error == EACCES || error == EPERM)
+                err << ". Увімкнути журнал може той, хто має право писати в папку «" << place.Parent << "»";
+            err << "\n";
             return ExitFindings;
         }
         existed = true;
     }
-    out << (existed ? "Журнал результатів уже ввімкнено: " : "Журнал результатів увімкнено: ") << results << "\n";
+    out << (existed ? "Журнал результатів уже ввімкнено: " : "Журнал результатів увімкнено: ") << Shown(place)
+        << "\n";
     if (SharesResultsFolder(programFolder.st_gid, ::getegid(), ::geteuid())) {
-        std::string reason;
-        if (ShareFolder(results, reason)) {
+        if (ShareFolder(parent.Get(), place.Leaf, reason)) {
             out << "Папка відкрита для запису всім користувачам, з «липким» бітом (режим 1777): кожен учень "
                    "дописує лише свій файл і не може видалити чужий.\n";
         } else {
@@ -139,27 +195,41 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 
 int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
 {
-    const std::string results = ResultsFolderName(folder);
+    TResultsPlace place;
+    std::string reason;
+    if (!LocateResults(folder, place, reason)) {
+        err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+        return ExitFindings;
+    }
     struct stat info {};
-    if (::lstat(results.c_str(), &info) != 0) {
-        out << "Журнал результатів уже вимкнено: папки Results немає.\n";
+    if (::lstat(place.Folder.c_str(), &info) != 0) {
+        if (place.Link)
+            out << "Журнал результатів уже вимкнено: папки «" << place.Folder << "», до якої веде Results, немає.\n";
+        else
+            out << "Журнал результатів уже вимкнено: папки Results немає.\n";
         return ExitOk;
     }
     if (!S_ISDIR(info.st_mode)) {
-        err << "rotanik-bank: «" << results << "» — не папка; її не чіпаю.\n";
+        err << "rotanik-bank: «" << place.Folder << "» — не папка; її не чіпаю.\n";
         return ExitFindings;
     }
-    if (::rmdir(results.c_str()) == 0) {
-        out << "Журнал результатів вимкнено: порожню папку Results видалено.\n";
+    // rmdir never follows a link in the folder's place, so only the folder itself can go.
+    if (::rmdir(place.Folder.c_str()) == 0) {
+        out << "Журнал результатів вимкнено: порожню папку " << (place.Link ? "«" + place.Folder + "»" : "Results")
+            << " видалено.";
+        if (place.Link)
+            out << " Посилання Results лишається: журнал знову ввімкне rotanik-bank journal on.";
+        out << "\n";
         return ExitOk;
     }
     const int error = errno;
     if (error != ENOTEMPTY && error != EEXIST) {
-        err << "rotanik-bank: не вдалося видалити папку «" << results << "»: " << SystemReason(error) << "\n";
+        err << "rotanik-bank: не вдалося видалити папку «" << place.Folder << "»: " << SystemReason(error) << "\n";
         return ExitFindings;
     }
-    const TJournalContents contents = ReadJournalFolder(results);
-    out << "Папка Results не порожня: записів у ній — " << contents.Rows.size();
+    const TJournalContents contents = ReadJournalFolder(place.Folder);
+    out << "Папка " << (place.Link ? "«" + place.Folder + "»" : "Results") << " не порожня: записів у ній — "
+        << contents.Rows.size();
     if (contents.Skipped > 0)
         out << ", інших рядків — " << contents.Skipped;
     if (contents.OtherFiles > 0)
@@ -251,7 +321,11 @@ void WriteJournalCheck(const std::string& folder, std::ostream& out)
     struct stat info {};
     if (::lstat(results.c_str(), &info) != 0)
         return;
-    if (::stat(results.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    const bool link = S_ISLNK(info.st_mode);
+    const bool reached = ::stat(results.c_str(), &info) == 0;
+    if (!reached && errno == ENOENT && link)
+        return;  // a link to a folder not made yet, as the package ships it: the journal is off
+    if (!reached || !S_ISDIR(info.st_mode)) {
         out << "Журнал результатів: помилка: «Results» у папці програми — не папка; результати не записуються.\n";
         return;
     }

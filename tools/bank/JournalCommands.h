@@ -18,8 +18,8 @@ void WriteJournalCheck(const std::string& folder, std::ostream& out);
 
 // Whether "journal on" opens Results to every user (mode 1777, as for a shared temporary folder):
 // when the program folder belongs to a group other than the user's own primary group (the
-// installed layout, where a system group owns the program folder and students run the program
-// under their own accounts), or when root switches it on (root's folder is no student's).
+// installed layout, where the program folder is root's and students run the program under their
+// own accounts), or when root switches it on (root's folder is no student's).
 bool SharesResultsFolder(unsigned programFolderGroup, unsigned userGroup, unsigned userId);
 
 }  // namespace bank
