@@ -55,6 +55,13 @@ std::unique_ptr<TForm6> ShownIn(const TProgramFolderFixture& folder)
     return form;
 }
 
+// Whether the clip decoder's module (and with it FFmpeg) is mapped into this process.
+bool ClipModuleLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("rotanik-clip.so");
+}
+
 bool AnyTimerRunning(const QObject& window)
 {
     const auto timers = window.findChildren<QTimer*>();
@@ -80,6 +87,21 @@ class TestAbout : public QObject {
     Q_OBJECT
 
 private slots:
+    // First of all, while nothing has needed a clip yet in this process: creating the window
+    // starts the clip's clock but reads nothing; the decoder is loaded when the clip is needed.
+    void readsTheClipOnlyWhenItIsFirstNeeded()
+    {
+        QVERIFY(!ClipModuleLoaded());
+        const auto folder = FolderWith(Globe());
+        auto form = CreatedIn(*folder);
+        QVERIFY(!ClipModuleLoaded());
+        QTest::qWait(300);
+        form->show();
+        QVERIFY(ClipModuleLoaded());
+        QCOMPARE(form->Animate1->State(), csPlaying);
+        QVERIFY(form->Animate1->ShownFrame() > 0);  // it has been playing since its creation
+    }
+
     void showsTitleVersionAndAuthor()
     {
         const auto folder = FolderWith();
