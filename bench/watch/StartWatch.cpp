@@ -1,7 +1,8 @@
 // Starts a program on the current X display and measures it as its user would feel it:
 //   rotanik_startwatch [--settle MS] [--cpu MS] [--click X,Y] -- PROGRAM [ARGS...]
-// prints one line "map_ms=<start until the first top-level window is mapped> rss_kb=<peak resident
-// memory> cpu_pct=<share of one core used over --cpu MS, or -1>".
+// prints one line "map_ms=<start until the first top-level window is mapped> map_cpu_ms=<CPU time
+// the program used until then> rss_kb=<peak resident memory> cpu_pct=<share of one core used over
+// --cpu MS, or -1>".
 // The window is seen through the X server's own notice (MapNotify on the root window), so the
 // figure holds whatever the program does inside; the program is killed at the end.
 #include <xcb/xcb.h>
@@ -150,6 +151,8 @@ int main(int argc, char** argv)
         Fail("no window within 30 s");
     }
     const double mapMs = std::chrono::duration<double, std::milli>(TClock::now() - started).count();
+    // The CPU time the start-up took, which a busy machine disturbs far less than the wall time.
+    const double mapCpuMs = double(CpuNs(child)) / 1e6;
 
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     if (click) {
@@ -180,6 +183,7 @@ int main(int argc, char** argv)
     rusage usage{};
     wait4(child, &status, 0, &usage);
     xcb_disconnect(x);
-    std::printf("map_ms=%.1f rss_kb=%ld cpu_pct=%.3f\n", mapMs, usage.ru_maxrss, cpuPct);
+    std::printf("map_ms=%.1f map_cpu_ms=%.1f rss_kb=%ld cpu_pct=%.3f\n", mapMs, mapCpuMs,
+                usage.ru_maxrss, cpuPct);
     return 0;
 }
