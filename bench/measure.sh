@@ -25,6 +25,8 @@ done
 
 map_r=$(field map_ms <"$work/rotanik.txt" | median)
 map_f=$(field map_ms <"$work/reference.txt" | median)
+cpu_r=$(field map_cpu_ms <"$work/rotanik.txt" | median)
+cpu_f=$(field map_cpu_ms <"$work/reference.txt" | median)
 rss_r=$(field rss_kb <"$work/rotanik.txt" | median)
 rss_f=$(field rss_kb <"$work/reference.txt" | median)
 
@@ -36,11 +38,12 @@ cpu_silent=$("$watch" --settle 2000 --cpu "$ms" -- "$work/Silent/rotanik" | fiel
 cpu_about=$("$watch" --settle 2000 --cpu "$ms" --click 280,95 -- "$work/Silent/rotanik" | field cpu_pct)
 
 echo
-printf '| %-13s | %28s | %24s |\n' "" "start until mapped (median)" "peak resident (median)"
-printf '|%s|%s|%s|\n' "---------------" "------------------------------" "--------------------------"
-printf '| %-13s | %25.0f ms | %21.1f MB |\n' "Rotanik" "$map_r" "$(calc "$rss_r / 1024")"
-printf '| %-13s | %25.0f ms | %21.1f MB |\n' "bare window" "$map_f" "$(calc "$rss_f / 1024")"
-printf '| %-13s | %27.2fx | %23.2fx |\n' "ratio" "$(calc "$map_r / $map_f")" "$(calc "$rss_r / $rss_f")"
+# The CPU time until mapped is shown beside the wall time: a busy machine disturbs it far less.
+printf '| %-13s | %28s | %24s | %24s |\n' "" "start until mapped (median)" "CPU until mapped (median)" "peak resident (median)"
+printf '|%s|%s|%s|%s|\n' "---------------" "------------------------------" "--------------------------" "--------------------------"
+printf '| %-13s | %25.0f ms | %21.1f ms | %21.1f MB |\n' "Rotanik" "$map_r" "$cpu_r" "$(calc "$rss_r / 1024")"
+printf '| %-13s | %25.0f ms | %21.1f ms | %21.1f MB |\n' "bare window" "$map_f" "$cpu_f" "$(calc "$rss_f / 1024")"
+printf '| %-13s | %27.2fx | %23.2fx | %23.2fx |\n' "ratio" "$(calc "$map_r / $map_f")" "$(calc "$cpu_r / $cpu_f")" "$(calc "$rss_r / $rss_f")"
 echo
 printf '| %-40s | %16s |\n' "Rotanik idling ${idle} s" "CPU, one core"
 printf '|%s|%s|\n' "------------------------------------------" "------------------"
