@@ -303,6 +303,9 @@ void TForm1::CreateControls(QWidget* client)
     StatusPanel1 = MakeStatusPanel(StatusBar1, 0, 300);
     StatusPanel2 = MakeStatusPanel(StatusBar1, 300, 180);
     StatusPanel3 = MakeStatusPanel(StatusBar1, 480, 50);
+    // The clock's panel paints its whole face itself, so its tick repaints that panel alone and
+    // not the window's background behind it.
+    StatusPanel3->setAutoFillBackground(true);
 
     setTabOrder(Memo1, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2);
@@ -498,7 +501,12 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
-    StatusPanel3->setText(QLocale::system().toString(QTime::currentTime(), ClockFormat()));
+    if (FClockFormat.isNull())
+        FClockFormat = ClockFormat();
+    // A text that did not change (a tick that came early) repaints nothing.
+    const QString now = QLocale::system().toString(QTime::currentTime(), FClockFormat);
+    if (now != StatusPanel3->text())
+        StatusPanel3->setText(now);
 }
 
 void TForm1::FormCloseQuery(bool& canClose)
