@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,9 +33,21 @@ EMediaError OpenFailure(const std::string& path, const std::string& reason) {
 }  // namespace
 
 struct TSoundPlayer::TImpl {
+    using TClock = std::chrono::steady_clock;
+
     std::string Folder;
     bool HasDevice = false;
     Mix_Music* Music = nullptr;
+    bool PlayedOut = false;  // a file played to its end, still open, whose decoder has been let go
+    std::optional<TClock::time_point> SilentSince;
+
+    bool IsHeard() const { return Music && GHeard == Music && Mix_PlayingMusic(); }
+
+    void ReleaseDevice() {
+        if (!HasDevice) return;
+        ReleaseSoundDevice();
+        HasDevice = false;
+    }
 
     // Freeing the music halts it first when it is the one being heard, and waits for the audio thread,
     // so the file falls silent at once. Nothing in stopping or closing can fail.
@@ -47,13 +60,20 @@ struct TSoundPlayer::TImpl {
 
     void OpenAndPlay(const std::string& name) {
         Close();
-        if (!HasDevice) {
-            AcquireSoundDevice();
-            HasDevice = true;
-        }
+        PlayedOut = false;
+        SilentSince.reset();
         const std::string path = Folder + name;
         SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-        if (!file) throw OpenFailure(path, SDL_GetError());
+        if (!file) throw OpenFailure(path, SDL_GetError());  // a missing file needs no output
+        if (!HasDevice) {
+            try {
+                AcquireSoundDevice();
+            } catch (...) {
+                SDL_RWclose(file);
+                throw;
+            }
+            HasDevice = true;
+        }
         Mix_Music* music = Mix_LoadMUSType_RW(file, DecoderFor(name), 1);  // closes the file either way
         if (!music) throw OpenFailure(path, Mix_GetError());
         // A header that parses but leads to no sound at all is as good as no audio file.
@@ -69,11 +89,11 @@ struct TSoundPlayer::TImpl {
     }
 };
 
-TSoundPlayer::TSoundPlayer(std::string folder) : FImpl(new TImpl{std::move(folder)}) {}
+TSoundPlayer::TSoundPlayer(std::string folder) : FImpl(new TImpl) { FImpl->Folder = std::move(folder); }
 
 TSoundPlayer::~TSoundPlayer() {
     FImpl->Close();
-    if (FImpl->HasDevice) ReleaseSoundDevice();
+    FImpl->ReleaseDevice();
     delete FImpl;
 }
 
@@ -82,12 +102,32 @@ void TSoundPlayer::StartMusic() { FImpl->OpenAndPlay("bgmepilog.mp3"); }
 void TSoundPlayer::PlayAnswerSound(bool correct) { FImpl->OpenAndPlay(correct ? "pr.wav" : "nepr.wav"); }
 
 void TSoundPlayer::StopMusic() {
-    if (!FImpl->Music) throw EMediaError("No MCI device open");
+    if (!IsOpen()) throw EMediaError("No MCI device open");
     FImpl->Close();
+    FImpl->PlayedOut = false;
 }
 
-bool TSoundPlayer::IsOpen() const { return FImpl->Music != nullptr; }
+bool TSoundPlayer::IsOpen() const { return FImpl->Music != nullptr || FImpl->PlayedOut; }
 
-bool TSoundPlayer::IsPlaying() const {
-    return FImpl->Music && GHeard == FImpl->Music && Mix_PlayingMusic();
+bool TSoundPlayer::IsPlaying() const { return FImpl->IsHeard(); }
+
+void TSoundPlayer::ReleaseOutputAfterSilence(std::chrono::milliseconds quiet) {
+    TImpl& impl = *FImpl;
+    if (!impl.HasDevice || impl.IsHeard()) {
+        impl.SilentSince.reset();
+        return;
+    }
+    const auto now = TImpl::TClock::now();
+    if (!impl.SilentSince) impl.SilentSince = now;
+    if (now - *impl.SilentSince < quiet) return;
+    // Closing waits for SDL's audio thread to drain, a tenth of a second or so; it happens once,
+    // after a stretch in which nothing was heard.
+    if (impl.Music) {
+        impl.Close();
+        impl.PlayedOut = true;
+    }
+    impl.ReleaseDevice();
+    impl.SilentSince.reset();
 }
+
+bool TSoundPlayer::HoldsOutput() const { return FImpl->HasDevice; }

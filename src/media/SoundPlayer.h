@@ -1,5 +1,6 @@
 #pragma once
 // The background music and the answer sounds: one media file open, and heard, at a time.
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -25,6 +26,13 @@ public:
     bool IsOpen() const;
     // True while the open file is still being heard; false once it has played to its end.
     bool IsPlaying() const;
+
+    // Lets the audio output go once nothing has been heard for `quiet`: an open output keeps the
+    // audio thread, and the sound server behind it, mixing silence many times a second. A file that
+    // played to its end stays open all the same (IsOpen, StopMusic); it is never played again, so
+    // nothing needs the output until the next file opens. Meant to be called now and then.
+    void ReleaseOutputAfterSilence(std::chrono::milliseconds quiet);
+    bool HoldsOutput() const;
 
 private:
     struct TImpl;

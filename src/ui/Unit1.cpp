@@ -19,6 +19,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <functional>
 
 #include "media/SoundPlayer.h"
@@ -140,6 +141,11 @@ TForm1::TForm1()
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    // The same tick lets the sound output rest once nothing has been heard for a while, so a
+    // program that sits idle after its music or the last answer sound wakes only for its clock.
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        FSoundPlayer->ReleaseOutputAfterSilence(std::chrono::seconds(5));
+    });
     Timer2->start();
 
     EngineOperation([this] { FormCreate(); });
