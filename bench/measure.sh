@@ -34,6 +34,8 @@ echo "Idle CPU: ${idle} s each" >&2
 ms=$((idle * 1000))
 cpu_music=$("$watch" --settle 2000 --cpu "$ms" -- "$work/Rotanik/rotanik" | field cpu_pct)
 cpu_silent=$("$watch" --settle 2000 --cpu "$ms" -- "$work/Silent/rotanik" | field cpu_pct)
+# Music of three seconds, measured once it has played to its end and the output has had time to rest.
+cpu_ended=$("$watch" --settle 10000 --cpu "$ms" -- "$work/Short/rotanik" | field cpu_pct)
 # A click on the main window's picture opens the About window.
 cpu_about=$("$watch" --settle 2000 --cpu "$ms" --click 280,95 -- "$work/Silent/rotanik" | field cpu_pct)
 
@@ -48,5 +50,6 @@ echo
 printf '| %-40s | %16s |\n' "Rotanik idling ${idle} s" "CPU, one core"
 printf '|%s|%s|\n' "------------------------------------------" "------------------"
 printf '| %-40s | %14.3f %% |\n' "music playing" "$cpu_music"
-printf '| %-40s | %14.3f %% |\n' "music stopped" "$cpu_silent"
+printf '| %-40s | %14.3f %% |\n' "music stopped (no music file)" "$cpu_silent"
+printf '| %-40s | %14.3f %% |\n' "music played to its end" "$cpu_ended"
 printf '| %-40s | %14.3f %% |\n' "About window open (music stopped)" "$cpu_about"

@@ -42,13 +42,16 @@ cmake --build "$build" -j"$(nproc)" --target rotanik rotanik_reference rotanik_s
   rotanik_bench rotanik_longrun
 
 # Program folders of their own, laid out afresh each time: one as shipped, one whose music file is
-# missing (nothing ever plays: the state after the music has been stopped).
+# missing (nothing ever plays: the state after the music has been stopped)...
 work=$build/bench-run
 rm -rf "$work"
 mkdir -p "$work"
 ./tools/assemble-program-folder.sh "$build" "$work/Rotanik" >/dev/null
 cp -r "$work/Rotanik" "$work/Silent"
 rm -f "$work/Silent/bgmepilog.mp3"
+# ...and one whose music lasts three seconds: the head of the real file, whole MP3 frames and all.
+cp -r "$work/Silent" "$work/Short"
+head -c 24000 assets/bgmepilog.mp3 >"$work/Short/bgmepilog.mp3"
 install -m 755 "$build/bench/reference/rotanik_reference" "$work/reference"
 
 watch=$build/bench/watch/rotanik_startwatch

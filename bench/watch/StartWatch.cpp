@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,19 +37,50 @@ using TClock = std::chrono::steady_clock;
     std::exit(2);
 }
 
-// CPU time of every thread of the process, in nanoseconds, from the scheduler's own account.
-long long CpuNs(pid_t pid)
+// CPU time of each live thread of the process, in nanoseconds, from the scheduler's own account.
+std::map<std::string, long long> ThreadCpuNs(pid_t pid)
 {
-    long long total = 0;
+    std::map<std::string, long long> threads;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
         std::ifstream stat(task.path() / "schedstat");
         long long onCpu = 0;
         if (stat >> onCpu)
-            total += onCpu;
+            threads[task.path().filename().string()] = onCpu;
     }
+    return threads;
+}
+
+long long CpuNs(pid_t pid)
+{
+    long long total = 0;
+    for (const auto& [thread, onCpu] : ThreadCpuNs(pid))
+        total += onCpu;
     return total;
+}
+
+// CPU time the process uses over `span`. Threads come and go (the audio thread ends when the
+// output rests), so each is followed on its own and counted up to the last time it was seen.
+double CpuShareOver(pid_t pid, std::chrono::milliseconds span)
+{
+    const std::map<std::string, long long> atStart = ThreadCpuNs(pid);
+    std::map<std::string, long long> lastSeen = atStart;
+    const auto from = TClock::now();
+    const auto until = from + span;
+    while (TClock::now() < until) {
+        std::this_thread::sleep_for(std::min<TClock::duration>(std::chrono::milliseconds(100),
+                                                                until - TClock::now()));
+        for (const auto& [thread, onCpu] : ThreadCpuNs(pid))
+            lastSeen[thread] = onCpu;
+    }
+    const double wallNs = std::chrono::duration<double, std::nano>(TClock::now() - from).count();
+    long long used = 0;
+    for (const auto& [thread, onCpu] : lastSeen) {
+        const auto start = atStart.find(thread);
+        used += onCpu - (start == atStart.end() ? 0 : start->second);
+    }
+    return 100.0 * double(used) / wallNs;
 }
 
 // Waits for the next top-level window that is mapped and gives its id; 0 when the time is up.
@@ -169,14 +201,8 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
     }
     double cpuPct = -1;
-    if (cpuMs > 0) {
-        const long long before = CpuNs(child);
-        const auto from = TClock::now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(cpuMs));
-        const long long after = CpuNs(child);
-        const double wallNs = std::chrono::duration<double, std::nano>(TClock::now() - from).count();
-        cpuPct = 100.0 * double(after - before) / wallNs;
-    }
+    if (cpuMs > 0)
+        cpuPct = CpuShareOver(child, std::chrono::milliseconds(cpuMs));
 
     kill(child, SIGKILL);
     int status = 0;
