@@ -3,20 +3,40 @@
 #include "media/SoundDevice.h"
 
 #include "media/SoundPlayer.h"
+#include "media/SoundSource.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <cstring>
 #include <string>
 
 namespace {
 
 int GUsers = 0;
+SDL_AudioDeviceID GDevice = 0;
+SDL_AudioSpec GSpec{};
+// Written on the user-interface thread under the device's lock, read by the audio thread.
+TSoundSource* GHeard = nullptr;
+
+// SDL's audio thread, with the device's lock held.
+void FillOutput(void*, Uint8* out, int length) {
+    if (GHeard)
+        GHeard->Fill(out, length);
+    else
+        std::memset(out, GSpec.silence, static_cast<size_t>(length));
+}
 
 bool OpenOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 2048, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE) == 0)
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 2048;
+    wanted.callback = FillOutput;
+    GDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &GSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (GDevice != 0) {
+        SDL_PauseAudioDevice(GDevice, 0);
         return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -46,7 +66,26 @@ void AcquireSoundDevice() {
 
 void ReleaseSoundDevice() {
     if (GUsers == 0 || --GUsers > 0) return;
-    Mix_CloseAudio();
-    Mix_Quit();
+    SDL_CloseAudioDevice(GDevice);
+    GDevice = 0;
+    GHeard = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+const SDL_AudioSpec& SoundDeviceSpec() { return GSpec; }
+
+void SetHeardSource(TSoundSource* source) {
+    if (GDevice == 0) {
+        GHeard = nullptr;
+        return;
+    }
+    SDL_LockAudioDevice(GDevice);
+    GHeard = source;
+    SDL_UnlockAudioDevice(GDevice);
+}
+
+void StopHearing(const TSoundSource* source) {
+    if (source && GHeard == source) SetHeardSource(nullptr);
+}
+
+bool IsHeard(const TSoundSource* source) { return source && GHeard == source && !source->Finished(); }
