@@ -5,7 +5,9 @@
 #include "media/SoundPlayer.h"
 #include "media/SoundSource.h"
 
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -22,6 +24,17 @@ void FillOutput(void*, Uint8* out, int length) {
         GHeard->Fill(out, length);
     else
         std::memset(out, GSpec.silence, static_cast<size_t>(length));
+}
+
+// The kernel lists each sound card as a numbered line; without any there is only "no soundcards".
+bool MachineHasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    while (std::getline(cards, line)) {
+        const auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) return true;
+    }
+    return false;
 }
 
 bool OpenOutput() {
@@ -51,15 +64,24 @@ void AcquireSoundDevice() {
     // Left to itself SDL would turn Ctrl+C and SIGTERM into events that nobody here reads, and the
     // program could no longer be ended that way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!OpenOutput()) {
+    // SDL's ALSA driver, once started, keeps a thread that looks for new cards ten times a second,
+    // and giving the driver up after a failed open waits for that thread: on a machine without any
+    // sound card that held up the program's start by a tenth of a second. With no card ALSA has
+    // nothing to open, so only the sound servers are tried before the silent stand-in. A driver
+    // asked for by the user (SDL_AUDIODRIVER) is left alone.
+    const bool serversOnly = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && !MachineHasSoundCard();
+    if (serversOnly) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    const bool opened = OpenOutput();
+    if (serversOnly) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) {
         // No card, no sound server, or an audio driver asked for that does not exist: play into the
         // dummy driver, which consumes sound at the real pace so a file still ends after its length.
         // The override is taken back at once, so a later reopening tries the real output again.
         const std::string reason = SDL_GetError();
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        const bool opened = OpenOutput();
+        const bool standIn = OpenOutput();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!opened) throw EMediaError("Cannot open the audio output: " + reason);
+        if (!standIn) throw EMediaError("Cannot open the audio output: " + reason);
     }
     ++GUsers;
 }
