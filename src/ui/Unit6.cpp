@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <cstring>
@@ -237,7 +238,8 @@ TForm6::TForm6(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(2, 2, 182, 286);
     Image1->setScaledContents(true);  // stretched: narrower and taller than drawn
-    Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg")));
+    // The picture itself is decoded when the window is first shown (showEvent): decoding a JPEG
+    // loads Qt's JPEG plugin and libjpeg, which a start-up that never opens this window can spare.
 
     GroupBox1 = new QGroupBox(QStringLiteral("Автор"), this);
     GroupBox1->setFont(AboutFont(13));
@@ -282,6 +284,13 @@ void TForm6::Button1Click()
     if (Animate1->State() == csPlaying)
         Animate1->Stop();
     reject();
+}
+
+void TForm6::showEvent(QShowEvent* event)
+{
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg")));
+    QDialog::showEvent(event);
 }
 
 void TForm6::keyPressEvent(QKeyEvent* event)

@@ -87,4 +87,5 @@ public slots:
 protected:
     // "Ok!" and the close box are the window's only commands: Esc does nothing.
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };

@@ -120,7 +120,9 @@ private slots:
             QVERIFY2(line->geometry().right() < form->GroupBox1->width(), qPrintable(line->text()));
         QCOMPARE(form->Button1->accessibleName(), form->Button1->text());
         QCOMPARE(form->size(), QSize(528, 303));
-        // The picture is built in and stretched over its whole area.
+        // The picture is built in and stretched over its whole area; it is decoded when the
+        // window first comes on screen.
+        form->show();
         QVERIFY(!form->Image1->pixmap().isNull());
         QCOMPARE(form->Image1->pixmap().size(), QSize(300, 225));
         QCOMPARE(form->Image1->geometry(), QRect(2, 2, 182, 286));
