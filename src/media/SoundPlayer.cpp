@@ -25,8 +25,24 @@ struct TSoundPlayer::TImpl {
     std::unique_ptr<TSoundSource> Source;
     bool PlayedOut = false;  // a file played to its end, still open, whose decoder has been let go
     std::optional<TClock::time_point> SilentSince;
+    bool OutputHeldBack = false;
 
-    bool IsHeardNow() const { return ::IsHeard(Source.get()); }
+    // A file waiting for the output counts as heard: it plays as soon as the output is there.
+    bool IsHeardNow() const {
+        if (Source && !Source->Attached()) return !Source->Finished();
+        return ::IsHeard(Source.get());
+    }
+
+    // Puts the open file on the output, opening the output first if need be; throws EMediaError
+    // when not even the silent stand-in output opens.
+    void Connect() {
+        if (!Source || Source->Attached() || OutputHeldBack) return;
+        if (!HasDevice) {
+            AcquireSoundDevice();
+            HasDevice = true;
+        }
+        if (Source->Attach(SoundDeviceSpec())) SetHeardSource(Source.get());
+    }
 
     void ReleaseDevice() {
         if (!HasDevice) return;
@@ -47,23 +63,19 @@ struct TSoundPlayer::TImpl {
         PlayedOut = false;
         SilentSince.reset();
         const std::string path = Folder + name;
-        // A file that cannot even be opened needs no output.
-        if (SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb"))
-            SDL_RWclose(probe);
-        else
-            throw OpenFailure(path, SDL_GetError());
-        if (!HasDevice) {
-            AcquireSoundDevice();
-            HasDevice = true;
-        }
         try {
-            Source = TSoundSource::Open(path, SoundDeviceSpec());
+            Source = TSoundSource::Open(path);
         } catch (const EMediaError& failure) {
             throw OpenFailure(path, failure.what());
         }
         // Once through from the start. Nothing is hooked to the end of playback: the file stays
         // open then.
-        SetHeardSource(Source.get());
+        try {
+            Connect();
+        } catch (const EMediaError& failure) {
+            Source.reset();  // a failed open leaves nothing open
+            throw OpenFailure(path, failure.what());
+        }
     }
 };
 
@@ -109,3 +121,14 @@ void TSoundPlayer::ReleaseOutputAfterSilence(std::chrono::milliseconds quiet) {
 }
 
 bool TSoundPlayer::HoldsOutput() const { return FImpl->HasDevice; }
+
+void TSoundPlayer::HoldBackOutput(bool held) {
+    FImpl->OutputHeldBack = held;
+    if (held) return;
+    try {
+        FImpl->Connect();
+    } catch (const EMediaError&) {
+        // Not even the silent output opens: the file stays open, unheard, as it would on a
+        // machine without sound.
+    }
+}

@@ -34,6 +34,12 @@ public:
     void ReleaseOutputAfterSilence(std::chrono::milliseconds quiet);
     bool HoldsOutput() const;
 
+    // While held back, files open and start as usual (every failure is the same), but the audio
+    // output is opened only when it is let go: the program's start shows its window first and
+    // then opens the output, which costs it a sound server's handshake. Releasing the hold starts
+    // what was started in the meantime, from its beginning.
+    void HoldBackOutput(bool held);
+
 private:
     struct TImpl;
     TImpl* FImpl;

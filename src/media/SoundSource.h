@@ -11,13 +11,18 @@ struct mpg123_handle_struct;
 
 class TSoundSource {
 public:
-    // Opens `path` for an output of format `output`, by the decoder that its extension names
-    // ("mp3" or "wav"; another name tries both). Throws EMediaError with the reason when no sound
-    // can come of the file: missing, unreadable, of another kind, or holding no sound at all.
-    static std::unique_ptr<TSoundSource> Open(const std::string& path, const SDL_AudioSpec& output);
+    // Opens `path` by the decoder that its extension names ("mp3" or "wav"; another name tries
+    // both). Throws EMediaError with the reason when no sound can come of the file: missing,
+    // unreadable, of another kind, or holding no sound at all. No audio output is needed for this.
+    static std::unique_ptr<TSoundSource> Open(const std::string& path);
     ~TSoundSource();
     TSoundSource(const TSoundSource&) = delete;
     TSoundSource& operator=(const TSoundSource&) = delete;
+
+    // Readies the sound for an output of format `output`; false when it cannot be converted, and
+    // the source then counts as played to its end.
+    bool Attach(const SDL_AudioSpec& output);
+    bool Attached() const { return FStream != nullptr; }
 
     // On the audio thread: the next `length` bytes of sound, silence once the file has ended.
     void Fill(Uint8* out, int length);
@@ -25,13 +30,20 @@ public:
     bool Finished() const { return FFinished.load(); }
 
 private:
-    TSoundSource(SDL_AudioStream* stream, mpg123_handle_struct* mp3, Uint8 silence);
-    static std::unique_ptr<TSoundSource> OpenWav(const std::string& path, const SDL_AudioSpec& output);
-    static std::unique_ptr<TSoundSource> OpenMp3(const std::string& path, const SDL_AudioSpec& output);
+    TSoundSource() = default;
+    static std::unique_ptr<TSoundSource> OpenWav(const std::string& path);
+    static std::unique_ptr<TSoundSource> OpenMp3(const std::string& path);
 
-    SDL_AudioStream* FStream;     // converts the decoded sound to the output's format
-    mpg123_handle_struct* FMp3;   // the MP3 decoder, fed on demand; null for WAV (all in FStream)
-    Uint8 FSilence;
-    bool FDecoded;                // everything the file holds is in FStream
+    // The sound as the file holds it.
+    SDL_AudioFormat FFormat = AUDIO_S16SYS;
+    Uint8 FChannels = 0;
+    int FRate = 0;
+    Uint8* FWav = nullptr;        // a WAV file's samples, until they go into FStream
+    Uint32 FWavBytes = 0;
+    mpg123_handle_struct* FMp3 = nullptr;  // the MP3 decoder, fed on demand; null for WAV
+
+    SDL_AudioStream* FStream = nullptr;    // converts the decoded sound to the output's format
+    Uint8 FSilence = 0;
+    bool FDecoded = false;        // everything the file holds is in FStream
     std::atomic<bool> FFinished{false};
 };

@@ -148,6 +148,9 @@ TForm1::TForm1()
     });
     Timer2->start();
 
+    // The music starts in the creation handler, but the sound output opens only once the window
+    // is on screen (showEvent): the window comes first.
+    FSoundPlayer->HoldBackOutput(true);
     EngineOperation([this] { FormCreate(); });
 }
 
@@ -601,6 +604,8 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!FCentred) {
         FCentred = true;
+        // In the message loop's next round, when the window has been mapped.
+        QTimer::singleShot(0, this, [this] { FSoundPlayer->HoldBackOutput(false); });
         if (const QScreen* display = screen()) {
             const QRect area = display->availableGeometry();
             move(area.x() + (area.width() - OuterWidth) / 2,

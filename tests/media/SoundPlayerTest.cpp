@@ -243,6 +243,27 @@ TEST(SoundPlayer, AudioOutputIsLetGoAfterSilenceWithThePlayedFileStillOpen) {
     ExpectNothingOpen(player);
 }
 
+// With the output held back files open, start and fail as always; the output opens only when the
+// hold is released, and what was started meanwhile is then heard.
+TEST(SoundPlayer, HeldBackOutputOpensOnlyOnRelease) {
+    TFixtureFolder fixture;
+    WriteWav(fixture / "pr.wav", 20000);
+    TSoundPlayer player(fixture.Folder());
+    player.HoldBackOutput(true);
+    EXPECT_THROW(player.StartMusic(), EMediaError);  // no music file here
+    ExpectNothingOpen(player);
+    player.PlayAnswerSound(true);
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_FALSE(player.HoldsOutput());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    player.HoldBackOutput(false);
+    EXPECT_TRUE(player.HoldsOutput());
+    EXPECT_TRUE(player.IsPlaying());
+    player.StopMusic();
+    ExpectNothingOpen(player);
+}
+
 // Without a usable sound card or server the facility falls back to SDL's silent output; an audio
 // driver that does not exist stands in for such a machine.
 TEST(SoundPlayer, MachineWithoutUsableAudioOutputStillOpensPlaysAndStops) {
