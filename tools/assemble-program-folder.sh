@@ -11,6 +11,8 @@ mkdir -p "$folder"
 for exe in "$build"/src/app/rotanik "$build"/tools/bank/rotanik-bank; do
   [[ -x "$exe" ]] && install -m 755 "$exe" "$folder/"
 done
+# The About window's clip decoder, loaded from beside the program when the clip is first shown.
+[[ -f "$build/src/app/rotanik-clip.so" ]] && install -m 644 "$build/src/app/rotanik-clip.so" "$folder/"
 
 for media in test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI; do
   [[ -f "$root/assets/$media" ]] && install -m 644 "$root/assets/$media" "$folder/"

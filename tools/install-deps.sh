@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  libsdl2-mixer-dev
+  libsdl2-dev libmpg123-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev

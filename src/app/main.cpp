@@ -4,15 +4,13 @@
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/Startup.h"
-#include "ui/Unit1.h"
 
 int main(int argc, char** argv)
 {
     Application application(argc, argv);
     ApplyDesktopIdentity(application);
-    CreateForms();
+    CreateMainFormAndShowIt();
     if (!Form1)
         return 1;
-    Form1->show();
     return application.exec();
 }

@@ -3,20 +3,53 @@
 #include "media/SoundDevice.h"
 
 #include "media/SoundPlayer.h"
+#include "media/SoundSource.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <cctype>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
 
 int GUsers = 0;
+SDL_AudioDeviceID GDevice = 0;
+SDL_AudioSpec GSpec{};
+// Written on the user-interface thread under the device's lock, read by the audio thread.
+TSoundSource* GHeard = nullptr;
+
+// SDL's audio thread, with the device's lock held.
+void FillOutput(void*, Uint8* out, int length) {
+    if (GHeard)
+        GHeard->Fill(out, length);
+    else
+        std::memset(out, GSpec.silence, static_cast<size_t>(length));
+}
+
+// The kernel lists each sound card as a numbered line; without any there is only "no soundcards".
+bool MachineHasSoundCard() {
+    std::ifstream cards("/proc/asound/cards");
+    std::string line;
+    while (std::getline(cards, line)) {
+        const auto first = line.find_first_not_of(' ');
+        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) return true;
+    }
+    return false;
+}
 
 bool OpenOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 2048, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE) == 0)
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 2048;
+    wanted.callback = FillOutput;
+    GDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &GSpec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (GDevice != 0) {
+        SDL_PauseAudioDevice(GDevice, 0);
         return true;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
 }
@@ -31,22 +64,50 @@ void AcquireSoundDevice() {
     // Left to itself SDL would turn Ctrl+C and SIGTERM into events that nobody here reads, and the
     // program could no longer be ended that way.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!OpenOutput()) {
+    // SDL's ALSA driver, once started, keeps a thread that looks for new cards ten times a second,
+    // and giving the driver up after a failed open waits for that thread: on a machine without any
+    // sound card that held up the program's start by a tenth of a second. With no card ALSA has
+    // nothing to open, so only the sound servers are tried before the silent stand-in. A driver
+    // asked for by the user (SDL_AUDIODRIVER) is left alone.
+    const bool serversOnly = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && !MachineHasSoundCard();
+    if (serversOnly) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    const bool opened = OpenOutput();
+    if (serversOnly) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) {
         // No card, no sound server, or an audio driver asked for that does not exist: play into the
         // dummy driver, which consumes sound at the real pace so a file still ends after its length.
         // The override is taken back at once, so a later reopening tries the real output again.
         const std::string reason = SDL_GetError();
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        const bool opened = OpenOutput();
+        const bool standIn = OpenOutput();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!opened) throw EMediaError("Cannot open the audio output: " + reason);
+        if (!standIn) throw EMediaError("Cannot open the audio output: " + reason);
     }
     ++GUsers;
 }
 
 void ReleaseSoundDevice() {
     if (GUsers == 0 || --GUsers > 0) return;
-    Mix_CloseAudio();
-    Mix_Quit();
+    SDL_CloseAudioDevice(GDevice);
+    GDevice = 0;
+    GHeard = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
+
+const SDL_AudioSpec& SoundDeviceSpec() { return GSpec; }
+
+void SetHeardSource(TSoundSource* source) {
+    if (GDevice == 0) {
+        GHeard = nullptr;
+        return;
+    }
+    SDL_LockAudioDevice(GDevice);
+    GHeard = source;
+    SDL_UnlockAudioDevice(GDevice);
+}
+
+void StopHearing(const TSoundSource* source) {
+    if (source && GHeard == source) SetHeardSource(nullptr);
+}
+
+bool IsHeard(const TSoundSource* source) { return source && GHeard == source && !source->Finished(); }

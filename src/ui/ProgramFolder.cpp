@@ -15,6 +15,11 @@ std::string ProgramFolder()
 {
     if (!OverriddenFolder().empty())
         return OverriddenFolder();
+    return ExecutableFolder();
+}
+
+std::string ExecutableFolder()
+{
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() + "/";
 }
 

@@ -5,3 +5,7 @@
 
 std::string ProgramFolder();
 void SetProgramFolder(const std::string& folder);  // a trailing separator is added if missing
+
+// The folder of the running executable itself, ending with a separator, whatever the tests set:
+// where the program's own modules lie.
+std::string ExecutableFolder();

@@ -19,6 +19,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <ctime>
 #include <functional>
 
@@ -144,8 +145,16 @@ TForm1::TForm1()
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    // The same tick lets the sound output rest once nothing has been heard for a while, so a
+    // program that sits idle after its music or the last answer sound wakes only for its clock.
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        FSoundPlayer->ReleaseOutputAfterSilence(std::chrono::seconds(5));
+    });
     Timer2->start();
 
+    // The music starts in the creation handler, but the sound output opens only once the window
+    // is on screen (showEvent): the window comes first.
+    FSoundPlayer->HoldBackOutput(true);
     EngineOperation([this] { FormCreate(); });
 
     // A row handed to the journal just before the program ends still gets its (bounded) chance.
@@ -314,6 +323,9 @@ void TForm1::CreateControls(QWidget* client)
     StatusPanel1 = MakeStatusPanel(StatusBar1, 0, 300);
     StatusPanel2 = MakeStatusPanel(StatusBar1, 300, 180);
     StatusPanel3 = MakeStatusPanel(StatusBar1, 480, 50);
+    // The clock's panel paints its whole face itself, so its tick repaints that panel alone and
+    // not the window's background behind it.
+    StatusPanel3->setAutoFillBackground(true);
 
     setTabOrder(Memo1, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2);
@@ -516,7 +528,12 @@ void TForm1::Timer1Timer()
 
 void TForm1::Timer2Timer()
 {
-    StatusPanel3->setText(QLocale::system().toString(QTime::currentTime(), ClockFormat()));
+    if (FClockFormat.isNull())
+        FClockFormat = ClockFormat();
+    // A text that did not change (a tick that came early) repaints nothing.
+    const QString now = QLocale::system().toString(QTime::currentTime(), FClockFormat);
+    if (now != StatusPanel3->text())
+        StatusPanel3->setText(now);
 }
 
 void TForm1::FormCloseQuery(bool& canClose)
@@ -606,6 +623,8 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!FCentred) {
         FCentred = true;
+        // In the message loop's next round, when the window has been mapped.
+        QTimer::singleShot(0, this, [this] { FSoundPlayer->HoldBackOutput(false); });
         if (const QScreen* display = screen()) {
             const QRect area = display->availableGeometry();
             move(area.x() + (area.width() - OuterWidth) / 2,

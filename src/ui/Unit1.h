@@ -141,6 +141,7 @@ private:
     std::unique_ptr<TRunJournal> FJournal;  // the results journal, when the teacher keeps one
     TQuestion FShownQuestion;       // what the question box and the options show now
     QString FNoLevelCaption;        // the level label with no level: empty until the first restart
+    QString FClockFormat;           // the system's long time format, worked out once
     bool FCentred = false;
 };
 

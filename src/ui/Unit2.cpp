@@ -194,18 +194,6 @@ TForm2::TForm2(QWidget* parent)
     for (QRadioButton* radio : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         connect(radio, &QRadioButton::toggled, this, &TForm2::KeepCheckedRadioAsTabStop);
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    // Qt's own dialog on every desktop, so that the filter texts read as written here: the
-    // patterns in brackets tell Qt what to match and are hidden from the list.
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setNameFilters({QStringLiteral("Текстові файли *.txt (*.txt)"),
-                                 QStringLiteral("Файли запитань *.tx (*.tx)")});
-    OpenDialog1->setSizeGripEnabled(true);
-
     connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
@@ -391,15 +379,35 @@ void TForm2::Button3Click()
     RunHandler([this] { OpenAsStartingPoint(); });
 }
 
+QFileDialog* TForm2::OpenDialog1()
+{
+    if (FOpenDialog1)
+        return FOpenDialog1;
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(QStringLiteral("OpenDialog1"));
+    // Qt's own dialog on every desktop, so that the filter texts read as written here: the
+    // patterns in brackets tell Qt what to match and are hidden from the list.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({QStringLiteral("Текстові файли *.txt (*.txt)"),
+                           QStringLiteral("Файли запитань *.tx (*.tx)")});
+    dialog->setSizeGripEnabled(true);
+    FOpenDialog1 = dialog;
+    return dialog;
+}
+
 void TForm2::OpenAsStartingPoint()
 {
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    QFileDialog* dialog = OpenDialog1();
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    const QStringList chosen = OpenDialog1->selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty())
         return;
     // Offered again the next time.
-    OpenDialog1->selectFile(chosen.first());
+    dialog->selectFile(chosen.first());
     // A device, a folder or a huge file chosen by mistake is refused before reading: read whole
     // into the text box it would hang the program or exhaust its memory.
     if (const std::optional<QString> refusal = RefusalToOpen(chosen.first())) {

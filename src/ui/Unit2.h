@@ -40,7 +40,9 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* BitBtn1 = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
+    // The file-open dialog, made the first time it is needed: Qt's file dialog is costly to build
+    // (a file system model, the style's icons), and most runs of the program never open a file.
+    QFileDialog* OpenDialog1();
 
 public slots:
     void Button1Click();
@@ -53,6 +55,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QFileDialog* FOpenDialog1 = nullptr;
     QRadioButton* RadioButtonOf(TLevel level) const;
     void KeepCheckedRadioAsTabStop();
     void SaveAsNewQuestion();

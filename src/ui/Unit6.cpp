@@ -7,11 +7,14 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <cstring>
 
+#include "media/ClipModule.h"
 #include "media/ClipTransparency.h"
+#include "ui/ProgramFolder.h"
 
 // The About picture is built into the program; a static library's resources need a nudge to be
 // linked in.
@@ -73,12 +76,13 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QPoint place)
     return label;
 }
 
+// In the format the window draws fastest, so a frame costs nothing but a copy on each showing.
 QImage ToImage(const std::vector<std::uint8_t>& rgba, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGBA8888);
     for (int y = 0; y < height; ++y)
         std::memcpy(image.scanLine(y), rgba.data() + std::size_t(y) * width * 4, std::size_t(width) * 4);
-    return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace
@@ -89,19 +93,60 @@ TAnimate::TAnimate(QWidget* parent) : QWidget(parent), FTimer(new QTimer(this))
     connect(FTimer, &QTimer::timeout, this, [this] { CatchUp(); });
 }
 
-void TAnimate::Open(const TClip& clip)
+void TAnimate::Open(TClip clip)
 {
+    FPendingLoad = nullptr;
     FFrames.clear();
-    for (const auto& frame : clip.Frames)
+    FFrames.reserve(clip.Frames.size());
+    for (auto& frame : clip.Frames) {
         FFrames.push_back(ToImage(frame, clip.Width, clip.Height));
+        std::vector<std::uint8_t>().swap(frame);  // the decoded copy goes as soon as it is taken
+    }
     FPlayback.Open(FFrames.size(), clip.FramePeriodMs);
     FShown = 0;
     resize(clip.Width, clip.Height);
     update();
 }
 
+void TAnimate::OpenOnFirstUse(TClipLoader load)
+{
+    FPendingLoad = std::move(load);
+    FPendingPlay.reset();
+}
+
+void TAnimate::OpenIfPending()
+{
+    if (!FPendingLoad)
+        return;
+    const TClipLoader load = std::move(FPendingLoad);
+    FPendingLoad = nullptr;
+    std::optional<TClip> clip;
+    try {
+        clip = load();
+    } catch (const std::exception&) {
+        // Only running out of memory gets here; the area then stays empty.
+    }
+    if (!clip)
+        return;
+    Open(std::move(*clip));
+    if (FPendingPlay) {
+        FPlayback.Play(*FPendingPlay);
+        FPendingPlay.reset();
+    }
+}
+
+TClipState TAnimate::State()
+{
+    OpenIfPending();
+    return FPlayback.State();
+}
+
 void TAnimate::Play()
 {
+    if (FPendingLoad) {
+        FPendingPlay = TClipPlayback::TClock::now();
+        return;
+    }
     FPlayback.Play(TClipPlayback::TClock::now());
     FShown = 0;
     if (isVisible())
@@ -111,6 +156,7 @@ void TAnimate::Play()
 
 void TAnimate::Stop()
 {
+    OpenIfPending();
     FPlayback.Stop();
     FTimer->stop();
     FShown = 0;
@@ -137,6 +183,7 @@ void TAnimate::StartTicking()
 void TAnimate::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    OpenIfPending();
     CatchUp();
     StartTicking();
 }
@@ -191,7 +238,8 @@ TForm6::TForm6(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(2, 2, 182, 286);
     Image1->setScaledContents(true);  // stretched: narrower and taller than drawn
-    Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg")));
+    // The picture itself is decoded when the window is first shown (showEvent): decoding a JPEG
+    // loads Qt's JPEG plugin and libjpeg, which a start-up that never opens this window can spare.
 
     GroupBox1 = new QGroupBox(QStringLiteral("Автор"), this);
     GroupBox1->setFont(AboutFont(13));
@@ -217,18 +265,18 @@ TForm6::TForm6(QWidget* parent)
 
 void TForm6::FormCreate()
 {
+    // The clip is read through the decoder module beside the executable, and only when the
+    // window first needs it; it plays from now on all the same. Without a module or a playable
+    // clip the window is complete with an empty area, and nobody is told.
     const std::string clipName = ExeDir + "GLOBE.AVI";
-    // Without a playable clip the window is complete all the same; nobody is told.
-    try {
-        std::optional<TClip> clip = DecodeClip(clipName);
-        if (!clip)
-            return;
-        KeyOutBackground(*clip);
-        Animate1->Open(*clip);
-        Animate1->Play();
-    } catch (const std::exception&) {
-        // Only running out of memory gets here; the area then stays as it is.
-    }
+    const std::string module = ExecutableFolder() + ClipModuleFileName;
+    Animate1->OpenOnFirstUse([clipName, module]() -> std::optional<TClip> {
+        std::optional<TClip> clip = DecodeClipWithModule(module, clipName);
+        if (clip)
+            KeyOutBackground(*clip);
+        return clip;
+    });
+    Animate1->Play();
 }
 
 void TForm6::Button1Click()
@@ -236,6 +284,13 @@ void TForm6::Button1Click()
     if (Animate1->State() == csPlaying)
         Animate1->Stop();
     reject();
+}
+
+void TForm6::showEvent(QShowEvent* event)
+{
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap(QStringLiteral(":/about/about.jpg")));
+    QDialog::showEvent(event);
 }
 
 void TForm6::keyPressEvent(QKeyEvent* event)

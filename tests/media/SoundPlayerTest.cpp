@@ -206,6 +206,64 @@ TEST(SoundPlayer, OpensAgainAfterStopInAFolderWithCyrillicName) {
     }
 }
 
+// A missing file needs no audio output; a file still heard keeps it; once all has been quiet for
+// the given time the output is let go, while a file that played to its end stays open.
+TEST(SoundPlayer, AudioOutputIsLetGoAfterSilenceWithThePlayedFileStillOpen) {
+    TFixtureFolder fixture;
+    WriteWav(fixture / "pr.wav", 20000);
+    WriteWav(fixture / "nepr.wav", 50);
+    TSoundPlayer player(fixture.Folder());
+    EXPECT_THROW(player.StartMusic(), EMediaError);  // no music file here
+    EXPECT_FALSE(player.HoldsOutput());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    player.PlayAnswerSound(true);
+    player.ReleaseOutputAfterSilence(std::chrono::milliseconds(0));
+    EXPECT_TRUE(player.IsPlaying());  // a sound being heard is never cut
+    EXPECT_TRUE(player.HoldsOutput());
+
+    player.PlayAnswerSound(false);
+    ASSERT_TRUE(FallsSilent(player));
+    player.ReleaseOutputAfterSilence(std::chrono::hours(1));
+    EXPECT_TRUE(player.HoldsOutput());  // not quiet for long enough yet
+    player.ReleaseOutputAfterSilence(std::chrono::milliseconds(0));
+    EXPECT_FALSE(player.HoldsOutput());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_FALSE(player.IsPlaying());
+    player.StopMusic();
+    ExpectNothingOpen(player);
+
+    // The output comes back with the next file.
+    player.PlayAnswerSound(true);
+    EXPECT_TRUE(player.IsPlaying());
+    player.StopMusic();
+    player.ReleaseOutputAfterSilence(std::chrono::milliseconds(0));
+    EXPECT_FALSE(player.HoldsOutput());
+    ExpectNothingOpen(player);
+}
+
+// With the output held back files open, start and fail as always; the output opens only when the
+// hold is released, and what was started meanwhile is then heard.
+TEST(SoundPlayer, HeldBackOutputOpensOnlyOnRelease) {
+    TFixtureFolder fixture;
+    WriteWav(fixture / "pr.wav", 20000);
+    TSoundPlayer player(fixture.Folder());
+    player.HoldBackOutput(true);
+    EXPECT_THROW(player.StartMusic(), EMediaError);  // no music file here
+    ExpectNothingOpen(player);
+    player.PlayAnswerSound(true);
+    EXPECT_TRUE(player.IsOpen());
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_FALSE(player.HoldsOutput());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    player.HoldBackOutput(false);
+    EXPECT_TRUE(player.HoldsOutput());
+    EXPECT_TRUE(player.IsPlaying());
+    player.StopMusic();
+    ExpectNothingOpen(player);
+}
+
 // Without a usable sound card or server the facility falls back to SDL's silent output; an audio
 // driver that does not exist stands in for such a machine.
 TEST(SoundPlayer, MachineWithoutUsableAudioOutputStillOpensPlaysAndStops) {

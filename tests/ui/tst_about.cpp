@@ -55,6 +55,13 @@ std::unique_ptr<TForm6> ShownIn(const TProgramFolderFixture& folder)
     return form;
 }
 
+// Whether the clip decoder's module (and with it FFmpeg) is mapped into this process.
+bool ClipModuleLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("rotanik-clip.so");
+}
+
 bool AnyTimerRunning(const QObject& window)
 {
     const auto timers = window.findChildren<QTimer*>();
@@ -80,6 +87,21 @@ class TestAbout : public QObject {
     Q_OBJECT
 
 private slots:
+    // First of all, while nothing has needed a clip yet in this process: creating the window
+    // starts the clip's clock but reads nothing; the decoder is loaded when the clip is needed.
+    void readsTheClipOnlyWhenItIsFirstNeeded()
+    {
+        QVERIFY(!ClipModuleLoaded());
+        const auto folder = FolderWith(Globe());
+        auto form = CreatedIn(*folder);
+        QVERIFY(!ClipModuleLoaded());
+        QTest::qWait(300);
+        form->show();
+        QVERIFY(ClipModuleLoaded());
+        QCOMPARE(form->Animate1->State(), csPlaying);
+        QVERIFY(form->Animate1->ShownFrame() > 0);  // it has been playing since its creation
+    }
+
     void showsTitleVersionAndAuthor()
     {
         const auto folder = FolderWith();
@@ -98,7 +120,9 @@ private slots:
             QVERIFY2(line->geometry().right() < form->GroupBox1->width(), qPrintable(line->text()));
         QCOMPARE(form->Button1->accessibleName(), form->Button1->text());
         QCOMPARE(form->size(), QSize(528, 303));
-        // The picture is built in and stretched over its whole area.
+        // The picture is built in and stretched over its whole area; it is decoded when the
+        // window first comes on screen.
+        form->show();
         QVERIFY(!form->Image1->pixmap().isNull());
         QCOMPARE(form->Image1->pixmap().size(), QSize(300, 225));
         QCOMPARE(form->Image1->geometry(), QRect(2, 2, 182, 286));

@@ -364,7 +364,7 @@ private slots:
 
     void openDialogFilters()
     {
-        QFileDialog* dialog = Form2->OpenDialog1;
+        QFileDialog* dialog = Form2->OpenDialog1();
         QCOMPARE(dialog->nameFilters(), (QStringList{"Текстові файли *.txt (*.txt)", "Файли запитань *.tx (*.tx)"}));
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         QVERIFY(types != nullptr);
@@ -385,8 +385,8 @@ private slots:
         Form2->RadioButton1->setChecked(true);
         {
             TModalScript script;
-            script.Then(Is(Form2->OpenDialog1), [this](QWidget*) {
-                ChooseFile(Form2->OpenDialog1, FFolder->Path("Vus/vus7.tx"));
+            script.Then(Is(Form2->OpenDialog1()), [this](QWidget*) {
+                ChooseFile(Form2->OpenDialog1(), FFolder->Path("Vus/vus7.tx"));
             });
             Form2->Button3Click();
             QVERIFY2(script.Finished(), qPrintable(script.Failure));
@@ -401,9 +401,9 @@ private slots:
         // Cancelled: the last file is offered and nothing changes.
         TModalScript script;
         QString offered;
-        script.Then(Is(Form2->OpenDialog1), [&](QWidget*) {
-            offered = Form2->OpenDialog1->selectedFiles().value(0);
-            Form2->OpenDialog1->reject();
+        script.Then(Is(Form2->OpenDialog1()), [&](QWidget*) {
+            offered = Form2->OpenDialog1()->selectedFiles().value(0);
+            Form2->OpenDialog1()->reject();
         });
         Form2->Button3Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
@@ -415,8 +415,8 @@ private slots:
     {
         Form2->SetMemoText("kept");
         TModalScript script;
-        script.Then(Is(Form2->OpenDialog1), [this](QWidget*) {
-            ChooseFile(Form2->OpenDialog1, FFolder->Path("Nuz/none.txt"));
+        script.Then(Is(Form2->OpenDialog1()), [this](QWidget*) {
+            ChooseFile(Form2->OpenDialog1(), FFolder->Path("Nuz/none.txt"));
         });
         script.Answer(ApplicationTitle(), "OK");
         Form2->Button3Click();
@@ -438,15 +438,15 @@ private slots:
         QStringList messages;
         for (const QString& name : {huge, device, folder}) {
             TModalScript script;
-            script.Then(Is(Form2->OpenDialog1), [name, folder](QWidget*) {
+            script.Then(Is(Form2->OpenDialog1()), [name, folder](QWidget*) {
                 if (name != folder) {
-                    ChooseFile(Form2->OpenDialog1, name);
+                    ChooseFile(Form2->OpenDialog1(), name);
                     return;
                 }
                 // Typed into this dialog, a folder's name opens the folder; a dialog may still
                 // hand one back, so it is given back here as the dialog's answer.
-                Form2->OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->setText(name);
-                Form2->OpenDialog1->QDialog::accept();
+                Form2->OpenDialog1()->findChild<QLineEdit*>("fileNameEdit")->setText(name);
+                Form2->OpenDialog1()->QDialog::accept();
             });
             script.Answer("Error", "OK");
             Form2->Button3Click();

@@ -260,6 +260,36 @@ private slots:
         QVERIFY2(!shown.contains(now.toString(QStringLiteral("t"))), qPrintable(shown));
     }
 
+    // A clock tick repaints the clock's panel and nothing else of the window.
+    void clockTickRepaintsOnlyTheClock()
+    {
+        PrepareFolder();
+        QVERIFY(OpenWindows());
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        QVERIFY(WaitUntil([] { return !Form1->StatusPanel3->text().isEmpty(); }, 3000));
+        struct TPaintCounter : QObject {
+            QList<QObject*> Painted;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    Painted << watched;
+                return false;
+            }
+        } counter;
+        const QList<QWidget*> widgets = Form1->findChildren<QWidget*>();
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(&counter);
+        Form1->installEventFilter(&counter);
+        QTest::qWait(50);  // whatever was still due to be painted
+        counter.Painted.clear();
+        Form1->StatusPanel3->clear();  // so that the tick's text is new
+        Form1->Timer2Timer();
+        QVERIFY(WaitUntil([&] { return counter.Painted.contains(Form1->StatusPanel3); }, 2000));
+        QTest::qWait(50);
+        for (QObject* painted : counter.Painted)
+            QCOMPARE(painted, static_cast<QObject*>(Form1->StatusPanel3));
+    }
+
     // Availability of the menu items and what the tool buttons do, phase by phase.
     void commandsFollowTheTestRun()
     {
