@@ -1,7 +1,7 @@
 # The checked build: AddressSanitizer and UndefinedBehaviorSanitizer over the whole program and
 # its tests, and the libFuzzer targets of tests/fuzz built on the same objects.
 #
-#   cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++ -DROTANIK_SANITIZE=ON -DROTANIK_FUZZ=ON
+#   tests/sanitizer/configure.sh build-asan   (clang, ROTANIK_FUZZ=ON, which implies ROTANIK_SANITIZE)
 #
 # Any finding stops the process with an error, so a finding fails its test.
 
@@ -18,7 +18,12 @@ endif()
 if(ROTANIK_SANITIZE)
   # -O1 keeps the checked suite quick to build and run; line tables are all a report's stack
   # needs. The frame pointer gives the leak checker's fast unwinder whole stacks.
-  add_compile_options(-O1 -gline-tables-only -fno-omit-frame-pointer
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(line_tables -gline-tables-only)
+  else()
+    set(line_tables -g1)
+  endif()
+  add_compile_options(-O1 ${line_tables} -fno-omit-frame-pointer
                       -fsanitize=address,undefined -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
   # The sanitizers' options, compiled into every program built after this point.

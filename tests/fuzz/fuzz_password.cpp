@@ -56,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     if (!stored.starts_with(StoredPasswordMarker)) {
         // The legacy form: the password reversed, then six filler characters.
-        std::string password = stored.substr(0, stored.size() >= 6 ? stored.size() - 6 : 0);
-        if (stored.size() < 6)
-            password = stored;
+        std::string password = stored.size() >= 6 ? stored.substr(0, stored.size() - 6) : stored;
         std::reverse(password.begin(), password.end());
         const TCp1251Result typedBytes = Utf8ToCp1251(typed);
         fuzz::Check(matches == (typedBytes.Ok && typedBytes.Bytes == password),
                     "a legacy stored form matches exactly its password");
-        fuzz::Check(PasswordMatches(Cp1251ToUtf8(password), stored) || password.find('\x98') != std::string::npos,
+        // Byte 0x98 is no character in Windows-1251, so a password holding it cannot be typed.
+        fuzz::Check(PasswordMatches(Cp1251ToUtf8(password), stored) ||
+                        password.find('\x98') != std::string::npos,
                     "the password a legacy form holds opens the editor");
     }
     return 0;
