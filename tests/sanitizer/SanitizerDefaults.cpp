@@ -6,11 +6,13 @@
 extern "C" {
 
 // Leaks are reported at exit; a use of stack memory after its function returned and a global
-// read before its initialiser ran are caught too; string functions check their whole argument.
+// read before its initialiser ran are caught too. (strict_string_checks stays off: it makes
+// strndup on a counted, unterminated buffer a finding, which the X keyboard library does under
+// the accessibility test's X server.)
 const char* __asan_default_options()
 {
-    return "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:"
-           "check_initialization_order=1:strict_init_order=1";
+    return "detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:"
+           "strict_init_order=1";
 }
 
 // A finding stops the program with the stack that led to it (the code is also built so that
