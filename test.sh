@@ -1,8 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs the whole suite.
+# Then the sanitizer pass: the checked build (clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-asan) runs the whole suite again, each fuzz target of
+# tests/fuzz briefly included; any finding fails it.
 # Needs no display and no sound card: windows use Qt's offscreen platform, sound SDL's dummy driver.
+#
+#   ./test.sh [--fast] [ctest arguments ...]
+#
+# --fast, or ROTANIK_FAST=1, skips the sanitizer pass for a quick local run. CI (CI=true) always
+# runs it.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+fast=${ROTANIK_FAST:-0}
+ctest_args=()
+for arg in "$@"; do
+  if [[ $arg == --fast ]]; then fast=1; else ctest_args+=("$arg"); fi
+done
+if [[ ${CI:-} == true && $fast != 0 ]]; then
+  echo "CI: the sanitizer pass runs all the same."
+  fast=0
+fi
+
 ./tools/install-deps.sh
 
 build=build
@@ -11,4 +30,13 @@ cmake --build "$build" -j"$(nproc)"
 
 unset QT_QPA_PLATFORMTHEME
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "${ctest_args[@]}"
+
+if [[ $fast != 0 ]]; then
+  echo "Sanitizer pass skipped (--fast)."
+  exit 0
+fi
+checked=build-asan
+./tests/sanitizer/configure.sh "$checked"
+cmake --build "$checked" -j"$(nproc)"
+ctest --test-dir "$checked" --output-on-failure -j"$(nproc)" "${ctest_args[@]}"

@@ -17,6 +17,8 @@ packages=(
   dbus-daemon at-spi2-core python3-pyatspi
   # building and checking the packages
   dpkg-dev file lintian desktop-file-utils appstream
+  # test.sh's sanitizer pass and the fuzz targets (libFuzzer)
+  clang libclang-rt-14-dev
 )
 # Tools that only regenerate shipped assets or take screenshots; asked for with --tools.
 tool_packages=(sox ffmpeg imagemagick librsvg2-bin)

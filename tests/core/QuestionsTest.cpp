@@ -194,7 +194,7 @@ TEST_F(QuestionFileTest, CreateErrorsNameTheFileAndTheReason)
         {Folder / "Dost/dost0.tx", "Is a directory"},
     };
     for (const auto& [name, reason] : cases)
-        EXPECT_EQ(ExpectFileError([&] { SaveQuestionText(name, "text"); }),
+        EXPECT_EQ(ExpectFileError([&name = name] { SaveQuestionText(name, "text"); }),
                   "Cannot create file \"" + name + "\". " + reason);
     EXPECT_EQ(FolderEntries(Folder / "Dost"), std::set<std::string>{"dost0.tx"});
 }
