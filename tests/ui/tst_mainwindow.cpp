@@ -670,6 +670,9 @@ private slots:
         QVERIFY(during.NewOneHidden);
         QCOMPARE(during.Grade, QStringLiteral("11"));  // 19 correct answers
         QVERIFY(!first->isVisible());
+        // Nothing asked the closed window to come forward: it does not take the next keys.
+        QCoreApplication::processEvents();
+        QVERIFY(!first->isActiveWindow());
         QVERIFY(Form1->TestRun().Indicator >= 489);
         QVERIFY(!Form1->Timer1->isActive());
 
