@@ -573,9 +573,14 @@ void TForm1::ShowResults(bool modal)
     // The time limit: the results stand beside the main window, and a fresh hidden window waits
     // in Form4 for the next finish, which shows it modally.
     TForm4* shown = Form4;
-    shown->show();
-    shown->raise();
-    shown->activateWindow();
+    // A window already open (modally, from a finish before the last answer) is left as it is:
+    // asking to activate it again would leave a request behind that the platform may still
+    // carry out after the student has closed it, and the closed window would take the keys.
+    if (!shown->isVisible()) {
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+    }
     Form4 = new TForm4(this);
 }
 

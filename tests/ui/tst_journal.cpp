@@ -61,8 +61,7 @@ std::optional<QString> TypeAndCloseResults(char32_t character)
             *grade = form->Label4->text();
             form->close();
             return true;
-        },
-        2000);
+        });
     Form1->FormKeyPress(character);
     return *grade;
 }

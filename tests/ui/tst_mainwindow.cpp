@@ -612,23 +612,20 @@ private slots:
         PrepareFolder();
         QVERIFY(StartEasyTest());
         CreateOtherWindows();
+        // Records every modal window and closes it; one that opens does so inside the click.
         QStringList opened;
-        auto recordModals = [&opened](QWidget* modal) {
+        WhenActiveModal([&opened](QWidget* modal) {
             opened << modal->objectName();
             modal->close();
-            return false;  // goes on watching until the time is up
-        };
-        WhenActiveModal(recordModals, 400);
+            return false;  // goes on watching to the end of the test
+        });
         QVERIFY(!Form1->N7->isEnabled());
         QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
         Form1->N7->trigger();
-        QTest::qWait(500);
         QCOMPARE(opened, QStringList());
 
         Form1->N12->trigger();
-        WhenActiveModal(recordModals, 400);
         QTest::mouseClick(Form1->SpeedButton3, Qt::LeftButton);
-        QTest::qWait(500);
         QVERIFY(!opened.isEmpty());
         QCOMPARE(opened.first(), QStringLiteral("Form7"));
     }
@@ -700,6 +697,9 @@ private slots:
         QVERIFY(during.NewOneHidden);
         QCOMPARE(during.Grade, QStringLiteral("11"));  // 19 correct answers
         QVERIFY(!first->isVisible());
+        // Nothing asked the closed window to come forward: it does not take the next keys.
+        QCoreApplication::processEvents();
+        QVERIFY(!first->isActiveWindow());
         QVERIFY(Form1->TestRun().Indicator >= 489);
         QVERIFY(!Form1->Timer1->isActive());
 

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 
@@ -54,26 +53,74 @@ bool TMessageBoxAnswerer::WaitForBoxes(int count, int timeoutMs)
     return WaitUntil([&] { return FSeen.size() >= count; }, timeoutMs);
 }
 
+namespace {
+
+// Notes which windows the platform has not yet activated since they were last shown. The platform
+// activates a window it shows a little later, from the event loop; a window closed before that
+// is still activated when the activation arrives, and the closed window then takes the keys meant
+// for the window beneath.
+class TActivationWatch : public QObject {
+public:
+    static void Install()
+    {
+        static TActivationWatch* watch = nullptr;
+        if (watch)
+            return;
+        watch = new TActivationWatch;
+        watch->setParent(qApp);
+        qApp->installEventFilter(watch);
+    }
+
+    static bool ActivationPending(const QWidget* window)
+    {
+        return window->property(PendingProperty).toBool();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::WindowActivate) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow())
+            watched->setProperty(PendingProperty, type == QEvent::Show);
+        return false;
+    }
+
+private:
+    static constexpr const char* PendingProperty = "activationPending";
+};
+
+// The test function (and its data row) running now; a watch ends with the test that arranged it.
+QString CurrentTest()
+{
+    const char* function = QTest::currentTestFunction();
+    const char* tag = QTest::currentDataTag();
+    return QString::fromLatin1(function ? function : "") + QLatin1Char('/') +
+           QString::fromLatin1(tag ? tag : "");
+}
+
+}  // namespace
+
 void WhenActiveModal(std::function<bool(QWidget*)> action, int timeoutMs)
 {
-    constexpr qint64 ActivationWaitMs = 1000;
+    TActivationWatch::Install();
     auto* timer = new QTimer(qApp);
-    auto* elapsed = new QElapsedTimer;
-    elapsed->start();
+    const QDeadlineTimer deadline(timeoutMs);
+    const QString test = CurrentTest();
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed, action, timeoutMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        // The platform activates a window it shows a little later; acting before that would let
-        // the activation arrive after the window has closed, and make the closed window the
-        // active one, which then takes the keys meant for the window beneath. A window that is
-        // never activated is acted on all the same after a while.
-        const bool ready = modal && modal->isVisible() &&
-                           (modal->isActiveWindow() || elapsed->elapsed() > ActivationWaitMs);
-        const bool done = (ready && action(modal)) || elapsed->elapsed() > timeoutMs;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, test, action] {
+        // The action may refer to the arranging test's own variables: it never runs in another.
+        bool done = deadline.hasExpired() || CurrentTest() != test;
+        if (!done) {
+            QWidget* modal = QApplication::activeModalWidget();
+            // Acted on only once its activation has arrived, however long the platform takes: the
+            // window is the active one, or it was and has given the activation to a box since.
+            const bool ready = modal && modal->isVisible() &&
+                               (modal->isActiveWindow() || !TActivationWatch::ActivationPending(modal));
+            done = ready && action(modal);
+        }
         if (done) {
             timer->stop();
             timer->deleteLater();
-            delete elapsed;
         }
     });
     timer->start();

@@ -45,12 +45,13 @@ private:
 };
 
 // Calls `action` with the active modal widget every few milliseconds, from within whatever event
-// loop runs, until it returns true or the time is up. Arrange it before the call that opens the
-// modal window:
+// loop runs, until it returns true, the time is up or the test function that arranged it ends.
+// A window is handed over only once the platform has activated it. Arrange it before the call that
+// opens the modal window:
 //
 //   WhenActiveModal([](QWidget* w) { if (!qobject_cast<TForm4*>(w)) return false; w->close(); return true; });
 //   form1->FormKeyPress(13);
-void WhenActiveModal(std::function<bool(QWidget*)> action, int timeoutMs = 5000);
+void WhenActiveModal(std::function<bool(QWidget*)> action, int timeoutMs = 30000);
 
 // Processes events until `condition` holds; false on timeout.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
