@@ -54,11 +54,6 @@ TCommandLine ParseArguments(const std::vector<std::string>& args)
     return line;
 }
 
-int UsageError(std::ostream& err, const std::string& message)
-{
-    err << "rotanik-bank: " << message << "\nДокладніше: rotanik-bank --help\n";
-    return ExitUsage;
-}
 
 // An option that the command does not take is a mistake worth saying, not something to ignore.
 std::optional<int> RefuseOption(const TCommandLine& line, bool allowed, const char* option, std::ostream& err)
@@ -150,6 +145,12 @@ int RunExport(const TCommandLine& line, const std::string& defaultFolder, std::o
 }
 
 }  // namespace
+
+int UsageError(std::ostream& err, const std::string& message)
+{
+    err << "rotanik-bank: " << message << "\nДокладніше: rotanik-bank --help\n";
+    return ExitUsage;
+}
 
 const std::string& HelpText()
 {

@@ -20,4 +20,7 @@ int RunBankTool(const std::vector<std::string>& args, const std::string& default
 
 const std::string& HelpText();
 
+// Says what is wrong with the command line and where the help is; gives ExitUsage.
+int UsageError(std::ostream& err, const std::string& message);
+
 }  // namespace bank

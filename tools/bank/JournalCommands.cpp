@@ -72,20 +72,14 @@ TJournalLine ParseCommandLine(const std::vector<std::string>& args)
     return line;
 }
 
-int Usage(std::ostream& err, const std::string& message)
-{
-    err << "rotanik-bank: " << message << "\nДокладніше: rotanik-bank --help\n";
-    return ExitUsage;
-}
-
 std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std::size_t index,
                                  const std::string& defaultFolder, std::string& folder, std::ostream& err)
 {
     if (positional.size() > index + 1)
-        return Usage(err, "забагато аргументів");
+        return UsageError(err, "забагато аргументів");
     folder = WithSeparator(positional.size() > index ? positional[index] : defaultFolder);
     if (!IsFolder(folder))
-        return Usage(err, "папки «" + folder + "» немає");
+        return UsageError(err, "папки «" + folder + "» немає");
     return std::nullopt;
 }
 
@@ -136,7 +130,7 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 {
     struct stat programFolder {};
     if (::stat(folder.c_str(), &programFolder) != 0)
-        return Usage(err, "папки «" + folder + "» немає");
+        return UsageError(err, "папки «" + folder + "» немає");
     TResultsPlace place;
     std::string reason;
     if (!LocateResults(folder, place, reason)) {
@@ -243,9 +237,9 @@ int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
 int RunJournal(const TJournalLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
 {
     if (line.Csv || !line.Since.empty() || !line.Level.empty())
-        return Usage(err, "команда journal приймає лише on або off і папку");
+        return UsageError(err, "команда journal приймає лише on або off і папку");
     if (line.Positional.empty() || (line.Positional[0] != "on" && line.Positional[0] != "off"))
-        return Usage(err, "команді journal потрібно on або off, наприклад: rotanik-bank journal on");
+        return UsageError(err, "команді journal потрібно on або off, наприклад: rotanik-bank journal on");
     std::string folder;
     if (const auto failed = ResolveFolder(line.Positional, 1, defaultFolder, folder, err))
         return *failed;
@@ -258,13 +252,13 @@ int RunResults(const TJournalLine& line, const std::string& defaultFolder, std::
     if (!line.Since.empty()) {
         const auto since = ParseReportDate(line.Since);
         if (!since)
-            return Usage(err, "дата «" + line.Since + "» не розпізнана; пишіть РРРР-ММ-ДД або ДД.ММ.РРРР");
+            return UsageError(err, "дата «" + line.Since + "» не розпізнана; пишіть РРРР-ММ-ДД або ДД.ММ.РРРР");
         filter.Since = *since;
     }
     if (!line.Level.empty()) {
         filter.Level = ParseLevelName(line.Level);
         if (!filter.Level)
-            return Usage(err, "невідомий рівень «" + line.Level +
+            return UsageError(err, "невідомий рівень «" + line.Level +
                                   "»; можна: Легкі, Середні, Достатні, Складні або Nuz, Ser, Dost, Vus");
     }
     std::string folder;
@@ -309,7 +303,7 @@ std::optional<int> RunJournalCommands(const std::vector<std::string>& args, cons
         return ExitOk;
     }
     if (!line.Problem.empty())
-        return Usage(err, line.Problem);
+        return UsageError(err, line.Problem);
     if (line.Command == "journal")
         return RunJournal(line, defaultFolder, out, err);
     return RunResults(line, defaultFolder, out, err);
