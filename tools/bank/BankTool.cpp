@@ -63,24 +63,7 @@ std::optional<int> RefuseOption(const TCommandLine& line, bool allowed, const ch
     return std::nullopt;
 }
 
-std::optional<int> ResolveFolder(const TCommandLine& line, std::size_t index, const std::string& defaultFolder,
-                                 std::string& folder, std::ostream& err)
-{
-    folder = WithSeparator(line.Positional.size() > index ? line.Positional[index] : defaultFolder);
-    if (!IsFolder(folder))
-        return UsageError(err, "папки «" + folder + "» немає");
-    return std::nullopt;
-}
 
-std::optional<int> ResolveLevel(const std::string& name, TLevel& level, std::ostream& err)
-{
-    if (const auto parsed = ParseLevelName(name)) {
-        level = *parsed;
-        return std::nullopt;
-    }
-    return UsageError(err, "невідомий рівень «" + name +
-                               "»; можна: Легкі, Середні, Достатні, Складні або Nuz, Ser, Dost, Vus");
-}
 
 int RunCheck(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
 {
@@ -93,7 +76,7 @@ int RunCheck(const TCommandLine& line, const std::string& defaultFolder, std::os
     if (line.Positional.size() > 1)
         return UsageError(err, "команда check приймає лише одну папку");
     std::string folder;
-    if (const auto failed = ResolveFolder(line, 0, defaultFolder, folder, err))
+    if (const auto failed = ResolveFolder(line.Positional, 0, defaultFolder, folder, err))
         return *failed;
     const TBankReport report = CheckBank(folder);
     if (line.Json)
@@ -118,7 +101,7 @@ int RunImport(const TCommandLine& line, const std::string& defaultFolder, std::o
     if (const auto failed = ResolveLevel(line.Positional[0], level, err))
         return *failed;
     std::string folder;
-    if (const auto failed = ResolveFolder(line, 2, defaultFolder, folder, err))
+    if (const auto failed = ResolveFolder(line.Positional, 2, defaultFolder, folder, err))
         return *failed;
     return ImportAikenFile(level, line.Positional[1], folder, {line.Replace, line.SkipInvalid}, out, err);
 }
@@ -139,7 +122,7 @@ int RunExport(const TCommandLine& line, const std::string& defaultFolder, std::o
     if (const auto failed = ResolveLevel(line.Positional[0], level, err))
         return *failed;
     std::string folder;
-    if (const auto failed = ResolveFolder(line, 1, defaultFolder, folder, err))
+    if (const auto failed = ResolveFolder(line.Positional, 1, defaultFolder, folder, err))
         return *failed;
     return ExportAiken(level, folder, line.All, out, err);
 }
@@ -150,6 +133,25 @@ int UsageError(std::ostream& err, const std::string& message)
 {
     err << "rotanik-bank: " << message << "\nДокладніше: rotanik-bank --help\n";
     return ExitUsage;
+}
+
+std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std::size_t index,
+                                 const std::string& defaultFolder, std::string& folder, std::ostream& err)
+{
+    folder = WithSeparator(positional.size() > index ? positional[index] : defaultFolder);
+    if (!IsFolder(folder))
+        return UsageError(err, "папки «" + folder + "» немає");
+    return std::nullopt;
+}
+
+std::optional<int> ResolveLevel(const std::string& name, TLevel& level, std::ostream& err)
+{
+    if (const auto parsed = ParseLevelName(name)) {
+        level = *parsed;
+        return std::nullopt;
+    }
+    return UsageError(err, "невідомий рівень «" + name +
+                               "»; можна: Легкі, Середні, Достатні, Складні або Nuz, Ser, Dost, Vus");
 }
 
 const std::string& HelpText()

@@ -7,7 +7,6 @@
 
 #include "bank/BankFiles.h"
 #include "bank/BankTool.h"
-#include "bank/LevelName.h"
 #include "bank/ResultsPlace.h"
 #include "bank/ResultsReport.h"
 #include "core/Errors.h"
@@ -72,15 +71,13 @@ TJournalLine ParseCommandLine(const std::vector<std::string>& args)
     return line;
 }
 
-std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std::size_t index,
-                                 const std::string& defaultFolder, std::string& folder, std::ostream& err)
+// The folder after the command's own words; anything past it is a usage mistake.
+std::optional<int> ResolveLastFolder(const std::vector<std::string>& positional, std::size_t index,
+                                     const std::string& defaultFolder, std::string& folder, std::ostream& err)
 {
     if (positional.size() > index + 1)
         return UsageError(err, "забагато аргументів");
-    folder = WithSeparator(positional.size() > index ? positional[index] : defaultFolder);
-    if (!IsFolder(folder))
-        return UsageError(err, "папки «" + folder + "» немає");
-    return std::nullopt;
+    return ResolveFolder(positional, index, defaultFolder, folder, err);
 }
 
 // An open folder that closes itself.
@@ -241,7 +238,7 @@ int RunJournal(const TJournalLine& line, const std::string& defaultFolder, std::
     if (line.Positional.empty() || (line.Positional[0] != "on" && line.Positional[0] != "off"))
         return UsageError(err, "команді journal потрібно on або off, наприклад: rotanik-bank journal on");
     std::string folder;
-    if (const auto failed = ResolveFolder(line.Positional, 1, defaultFolder, folder, err))
+    if (const auto failed = ResolveLastFolder(line.Positional, 1, defaultFolder, folder, err))
         return *failed;
     return line.Positional[0] == "on" ? JournalOn(folder, out, err) : JournalOff(folder, out, err);
 }
@@ -256,13 +253,13 @@ int RunResults(const TJournalLine& line, const std::string& defaultFolder, std::
         filter.Since = *since;
     }
     if (!line.Level.empty()) {
-        filter.Level = ParseLevelName(line.Level);
-        if (!filter.Level)
-            return UsageError(err, "невідомий рівень «" + line.Level +
-                                  "»; можна: Легкі, Середні, Достатні, Складні або Nuz, Ser, Dost, Vus");
+        TLevel level{};
+        if (const auto failed = ResolveLevel(line.Level, level, err))
+            return *failed;
+        filter.Level = level;
     }
     std::string folder;
-    if (const auto failed = ResolveFolder(line.Positional, 0, defaultFolder, folder, err))
+    if (const auto failed = ResolveLastFolder(line.Positional, 0, defaultFolder, folder, err))
         return *failed;
     const std::string results = ResultsFolderName(folder);
     if (!IsFolder(results)) {
