@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs a Windows program of the cross-build under wine64, in the build's own Wine prefix: the
+# CMAKE_CROSSCOMPILING_EMULATOR of the Windows build, so ctest and GoogleTest's test discovery
+# run every test program through it.
+#
+#   wine-run.sh --prefix DIR --dlls DIR:DIR... [--qttest] [--timeout S] -- PROGRAM.exe [ARGS...]
+#
+# --prefix  the Wine prefix, made on first use (wineboot -i) with what the windows need:
+#           "MS Sans Serif" and "Times New Roman" stand for the Liberation fonts the Linux build
+#           uses, as Wine has neither
+# --dlls    folders searched for DLLs after the program's own (WINEPATH): the libraries' prefix
+#           and the MinGW runtime
+# --qttest  the program is a QtTest program: QtTest writes to the debugger channel when its
+#           output is not a console, so its output goes to a file that is printed afterwards
+# --timeout seconds before the program is killed (a modal box never closes by itself); default
+#           ROTANIK_WINE_TIMEOUT or 300
+#
+# The programs see a Ukrainian Windows (locale uk-UA, code page 1251, 24-hour clock), as in the
+# schools; ROTANIK_WINE_LOCALE names another (e.g. en_US.UTF-8).
+set -euo pipefail
+
+wineprefix="" dlls="" qttest=0 limit=${ROTANIK_WINE_TIMEOUT:-300}
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --prefix) wineprefix=$2; shift 2 ;;
+    --dlls) dlls=$2; shift 2 ;;
+    --qttest) qttest=1; shift ;;
+    --timeout) limit=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[[ $# -ge 1 && -n $wineprefix ]] || { echo "usage: $0 --prefix DIR [--dlls DIRS] [--qttest] -- PROGRAM [ARGS...]" >&2; exit 2; }
+
+wine=/usr/lib/wine/wine64
+[[ -x $wine ]] || { echo "wine-run: $wine is missing (package wine64)" >&2; exit 1; }
+export WINEPREFIX=$wineprefix WINELOADER=$wine WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs .NET or a browser engine, and Wine would offer to fetch them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LC_ALL=${ROTANIK_WINE_LOCALE:-uk_UA.UTF-8}
+
+# Z: is the root of the Linux file system in every Wine prefix.
+windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
+
+# The prefix, made once; concurrent test programs wait for the first to finish it.
+if [[ ! -f $wineprefix/.rotanik-ready ]]; then
+  mkdir -p "$(dirname "$wineprefix")"
+  exec 8>"$wineprefix.lock"
+  flock 8
+  if [[ ! -f $wineprefix/.rotanik-ready ]]; then
+    rm -rf "$wineprefix"
+    "$wine" wineboot -i >/dev/null 2>&1
+    reg=$(mktemp --suffix=.reg)
+    cat >"$reg" <<'EOF'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Sans Serif"="Liberation Sans"
+"Times New Roman"="Liberation Serif"
+EOF
+    "$wine" regedit /S "$(windows_path "$reg")" >/dev/null 2>&1
+    rm -f "$reg"
+    wineserver -w
+    touch "$wineprefix/.rotanik-ready"
+  fi
+  exec 8>&-
+fi
+
+winepath=""
+IFS=':' read -r -a dll_dirs <<<"$dlls"
+for d in "${dll_dirs[@]}"; do
+  [[ -n $d ]] && winepath+="${winepath:+;}$(windows_path "$d")"
+done
+export WINEPATH=$winepath
+
+program=$1; shift
+if [[ $qttest == 0 ]]; then
+  exec timeout -k 10 "$limit" "$wine" "$program" "$@"
+fi
+
+log=$(mktemp --suffix=.txt)
+trap 'rm -f "$log"' EXIT
+set +e
+timeout -k 10 "$limit" "$wine" "$program" "$@" -o "$(windows_path "$log"),txt"
+rc=$?
+set -e
+cat "$log"
+[[ $rc == 124 ]] && echo "wine-run: $(basename "$program") killed after ${limit} s (a modal box left open?)"
+exit $rc
