@@ -37,34 +37,41 @@ wine=/usr/lib/wine/wine64
 export WINEPREFIX=$wineprefix WINELOADER=$wine WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs .NET or a browser engine, and Wine would offer to fetch them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=${ROTANIK_WINE_LOCALE:-uk_UA.UTF-8}
+# Wine takes the Windows locale from LC_ALL; the Linux locale itself need not exist.
+locale=${ROTANIK_WINE_LOCALE:-uk_UA.UTF-8}
 
 # Z: is the root of the Linux file system in every Wine prefix.
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 
-# The prefix, made once; concurrent test programs wait for the first to finish it.
-if [[ ! -f $wineprefix/.rotanik-ready ]]; then
-  mkdir -p "$(dirname "$wineprefix")"
-  exec 8>"$wineprefix.lock"
-  flock 8
-  if [[ ! -f $wineprefix/.rotanik-ready ]]; then
-    rm -rf "$wineprefix"
-    "$wine" wineboot -i >/dev/null 2>&1
-    reg=$(mktemp --suffix=.reg)
-    cat >"$reg" <<'EOF'
-REGEDIT4
+# Wine's own processes (its server and services) outlive this script. They get no output of ours
+# and not the lock: ctest would wait for a test until they had closed its output, and every other
+# test program for the lock.
+quietly() { "$@" </dev/null >/dev/null 2>&1 8>&-; }
+wine_quietly() { quietly env LC_ALL="$locale" "$wine" "$@"; }
 
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
-"MS Sans Serif"="Liberation Sans"
-"Times New Roman"="Liberation Serif"
-EOF
-    "$wine" regedit /S "$(windows_path "$reg")" >/dev/null 2>&1
-    rm -f "$reg"
-    wineserver -w
-    touch "$wineprefix/.rotanik-ready"
-  fi
-  exec 8>&-
+mkdir -p "$(dirname "$wineprefix")"
+exec 8>"$wineprefix.lock"
+flock 8
+if [[ ! -f $wineprefix/.rotanik-ready ]]; then
+  rm -rf "$wineprefix"
+  wine_quietly wineboot -i
+  reg=$(mktemp --suffix=.reg)
+  printf '%s\r\n' 'REGEDIT4' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+    '"MS Sans Serif"="Liberation Sans"' \
+    '"Times New Roman"="Liberation Serif"' >"$reg"
+  wine_quietly regedit /S "$(windows_path "$reg")"
+  rm -f "$reg"
+  quietly wineserver -w
+  touch "$wineprefix/.rotanik-ready"
 fi
+# One server for the prefix, kept for half a minute after its last program, with Wine's services
+# started at once: a suite starts hundreds of programs, and a new server and services would cost
+# each of them seconds. wineserver -p fails when the prefix's server already runs.
+if quietly wineserver -p30; then
+  wine_quietly wineboot
+fi
+exec 8>&-
 
 winepath=""
 IFS=':' read -r -a dll_dirs <<<"$dlls"
@@ -75,15 +82,15 @@ export WINEPATH=$winepath
 
 program=$1; shift
 if [[ $qttest == 0 ]]; then
-  exec timeout -k 10 "$limit" "$wine" "$program" "$@"
+  exec timeout -k 10 "$limit" env LC_ALL="$locale" "$wine" "$program" "$@"
 fi
 
 log=$(mktemp --suffix=.txt)
 trap 'rm -f "$log"' EXIT
 set +e
-timeout -k 10 "$limit" "$wine" "$program" "$@" -o "$(windows_path "$log"),txt"
+timeout -k 10 "$limit" env LC_ALL="$locale" "$wine" "$program" "$@" -o "$(windows_path "$log"),txt"
 rc=$?
 set -e
 cat "$log"
-[[ $rc == 124 ]] && echo "wine-run: $(basename "$program") killed after ${limit} s (a modal box left open?)"
+[[ $rc == 124 ]] && echo "wine-run: $(basename "$program") stopped after $limit s (a modal box left open?)"
 exit $rc
