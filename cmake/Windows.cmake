@@ -29,6 +29,11 @@ endforeach()
 list(PREPEND ROTANIK_WINDOWS_DLL_FOLDERS "${ROTANIK_WINDOWS_PREFIX}/bin")
 list(REMOVE_DUPLICATES ROTANIK_WINDOWS_DLL_FOLDERS)
 
+# FFmpeg's DLLs, which only the clip module links; they lie beside it.
+file(GLOB ROTANIK_WINDOWS_CLIP_DLLS ${ROTANIK_WINDOWS_PREFIX}/bin/avformat-*.dll
+     ${ROTANIK_WINDOWS_PREFIX}/bin/avcodec-*.dll ${ROTANIK_WINDOWS_PREFIX}/bin/avutil-*.dll
+     ${ROTANIK_WINDOWS_PREFIX}/bin/swscale-*.dll)
+
 # Every test program, and GoogleTest's listing of a program's tests at build time, runs under
 # wine64 with the DLL folders on its search path, in a time limit: a modal box that nobody closes
 # would otherwise stop the suite.

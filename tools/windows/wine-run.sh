@@ -34,7 +34,8 @@ done
 
 wine=/usr/lib/wine/wine64
 [[ -x $wine ]] || { echo "wine-run: $wine is missing (package wine64)" >&2; exit 1; }
-export WINEPREFIX=$wineprefix WINELOADER=$wine WINEDEBUG=-all
+# Wine's traces are off unless ROTANIK_WINEDEBUG asks for some (e.g. +loaddll).
+export WINEPREFIX=$wineprefix WINELOADER=$wine WINEDEBUG=${ROTANIK_WINEDEBUG:--all}
 # No Mono or Gecko: nothing here needs .NET or a browser engine, and Wine would offer to fetch them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine takes the Windows locale from LC_ALL; the Linux locale itself need not exist.
