@@ -57,10 +57,15 @@ install_missing() {
   [[ ${#missing[@]} -eq 0 ]] && return 0
   [[ $mode == prefix ]] && die "missing packages: ${missing[*]}"
   say "installing missing packages: ${missing[*]}"
-  local sudo_cmd=()
+  local sudo_cmd=() log
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  mkdir -p "$root"
+  log=$root/apt-install.log
+  if ! { DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get update -qq &&
+         DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    tail -n 20 "$log" >&2
+    die "installing ${missing[*]} failed; the whole log is $log"
+  fi
 }
 install_missing
 
@@ -296,9 +301,13 @@ build_mpg123() {
   unpack_by_hand mpg123
   cd "$work/src/mpg123"
   ./configure --host=$triple --prefix="$prefix" --enable-shared --disable-static \
-    --disable-components --enable-libmpg123 --with-cpu=x86-64 CC=$cc CFLAGS=-O2
-  make -j"$jobs"
-  make install
+    --with-cpu=x86-64 --disable-modules CC=$cc CFLAGS=-O2
+  # The decoding library alone: this version's configure cannot leave out the player, the output
+  # library and the rest, so only the library's own make targets are asked for.
+  make -j"$jobs" src/libmpg123/libmpg123.la
+  make install-libLTLIBRARIES install-includeHEADERS install-nodist_includeHEADERS install-pkgconfigDATA \
+    lib_LTLIBRARIES=src/libmpg123/libmpg123.la nodist_include_HEADERS=src/libmpg123/mpg123.h \
+    pkgconfig_DATA=libmpg123.pc
 }
 
 build_sdl2() {
@@ -351,7 +360,7 @@ build_qt() {
   # drop depends on it) and direct2d (the windows platform's DirectWrite font database).
   # dynamicgl goes with opengl; tabletevent needs the wintab sources Debian leaves out.
   local off=(
-    network sql dbus opengl dynamicgl printsupport concurrent xml vulkan zstd icu openssl
+    network sql dbus opengl dynamicgl printsupport concurrent xml vulkan zstd icu
     tabletevent gif ico
     system_zlib system_png system_jpeg system_pcre2 system_harfbuzz system_freetype
     system_doubleconversion system_libb2 system_textmarkdownreader
