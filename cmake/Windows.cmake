@@ -39,7 +39,7 @@ file(GLOB ROTANIK_WINDOWS_CLIP_DLLS ${ROTANIK_WINDOWS_PREFIX}/bin/avformat-*.dll
 # would otherwise stop the suite.
 set(ROTANIK_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "The Wine prefix the tests run in")
 string(REPLACE ";" ":" rotanik_dll_folders "${ROTANIK_WINDOWS_DLL_FOLDERS}")
-set(ROTANIK_WINE_RUN ${CMAKE_SOURCE_DIR}/tools/windows/wine-run.sh --prefix ${ROTANIK_WINE_PREFIX}
+set(ROTANIK_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../tools/windows/wine-run.sh --prefix ${ROTANIK_WINE_PREFIX}
     --dlls ${rotanik_dll_folders})
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ROTANIK_WINE_RUN} --)
 # GoogleTest's programs list their tests when ctest starts, not at build time: the build needs no Wine.

@@ -82,16 +82,18 @@ done
 export WINEPATH=$winepath
 
 program=$1; shift
-if [[ $qttest == 0 ]]; then
-  exec timeout -k 10 "$limit" env LC_ALL="$locale" "$wine" "$program" "$@"
+args=("$@")
+if [[ $qttest == 1 ]]; then
+  log=$(mktemp --suffix=.txt)
+  trap 'rm -f "$log"' EXIT
+  args+=(-o "$(windows_path "$log"),txt")
 fi
-
-log=$(mktemp --suffix=.txt)
-trap 'rm -f "$log"' EXIT
 set +e
-timeout -k 10 "$limit" env LC_ALL="$locale" "$wine" "$program" "$@" -o "$(windows_path "$log"),txt"
+timeout -k 10 "$limit" env LC_ALL="$locale" "$wine" "$program" "${args[@]}"
 rc=$?
 set -e
-cat "$log"
-[[ $rc == 124 ]] && echo "wine-run: $(basename "$program") stopped after $limit s (a modal box left open?)"
+[[ $qttest == 1 ]] && cat "$log"
+if [[ $rc == 124 || $rc == 137 ]]; then
+  echo "wine-run: $(basename "$program") stopped after $limit s (a modal box left open?)"
+fi
 exit $rc
