@@ -231,8 +231,10 @@ fetch_sources() {
       # The archive does not serve the upstream signature that mpg123's .dsc lists, so apt stops
       # on it after fetching the rest; the .dsc's checksums are checked by hand below.
       apt-get "${apt_opts[@]}" source --download-only "$s=${version[$s]}" || true
-    else
-      apt-get "${apt_opts[@]}" source --download-only "$s=${version[$s]}"
+    elif ! apt-get "${apt_opts[@]}" source --download-only "$s=${version[$s]}"; then
+      echo "$s ${version[$s]} could not be fetched; if the archive has moved on to a newer version," \
+           "ROTANIK_WINDOWS_REFRESH=1 rereads its index"
+      return 1
     fi
   done
 }
