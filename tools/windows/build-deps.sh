@@ -361,9 +361,10 @@ build_qt() {
   # Kept at their defaults on purpose: freetype (the offscreen platform needs it), xpm (drag and
   # drop depends on it) and direct2d (the windows platform's DirectWrite font database).
   # dynamicgl goes with opengl; tabletevent needs the wintab sources Debian leaves out.
+  # direct2d1_1 is only the Direct2D platform plugin, a second copy of the windows platform.
   local off=(
     network sql dbus opengl dynamicgl printsupport concurrent xml vulkan zstd icu
-    tabletevent gif ico
+    tabletevent gif ico direct2d1_1
     system_zlib system_png system_jpeg system_pcre2 system_harfbuzz system_freetype
     system_doubleconversion system_libb2 system_textmarkdownreader
   )
@@ -391,5 +392,5 @@ run_step googletest build_googletest
 
 rm -rf "$work"
 touch "$stamp"
-say "dependencies complete in $prefix"
+say "dependencies complete in $prefix ($(awk '{ cpu += $3 } END { print cpu }' "$logs/times.txt") s CPU in all)"
 echo "$prefix"
