@@ -138,7 +138,7 @@ std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAi
         for (const char byte : result.Bytes) {
             const auto b = static_cast<unsigned char>(byte);
             if ((b < 0x20 && b != '\t') || b == 0x7F) {
-                problem.Message = "керівний символ " + CodePointName(b) + " — такого в питанні бути не може";
+                problem.Message = "керувальний символ " + CodePointName(b) + " — такого в питанні бути не може";
                 return std::nullopt;
             }
         }

@@ -104,7 +104,7 @@ void CheckFile(const std::string& path, const std::string& name, int32_t number,
         finding.Kind = "encoding";
         finding.Offset = *offset;
         finding.Byte = value;
-        finding.Message = std::string(value == 0x98 ? "байт " : "керівний байт ") + hex + " у " +
+        finding.Message = std::string(value == 0x98 ? "байт " : "керувальний байт ") + hex + " у " +
                           std::to_string(LineOrdinalAt(bytes, *offset)) + "-му рядку (зсув " +
                           std::to_string(*offset) + ") — це не текст Windows-1251";
         add(std::move(finding));

@@ -243,7 +243,7 @@ void WriteResultsTable(const std::vector<TJournalRow>& rows, std::ostream& out)
             line.push_back(std::to_string(count));
         totals.push_back(std::move(line));
     }
-    out << "\nПідсумок за рівнями (скільки проходжень отримало кожну оцінку 0–12):\n";
+    out << "\nПідсумок за рівнями (скільки разів поставлено кожну оцінку 0–12):\n";
     std::vector<bool> right(totals[0].size(), true);
     right[0] = false;
     WriteColumns(totals, right, out);
