@@ -138,7 +138,7 @@ int UsageError(std::ostream& err, const std::string& message)
 std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std::size_t index,
                                  const std::string& defaultFolder, std::string& folder, std::ostream& err)
 {
-    folder = WithSeparator(positional.size() > index ? positional[index] : defaultFolder);
+    folder = FolderWithSeparator(positional.size() > index ? positional[index] : defaultFolder);
     if (!IsFolder(folder))
         return UsageError(err, "папки «" + folder + "» немає");
     return std::nullopt;
