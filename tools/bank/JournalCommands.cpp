@@ -83,14 +83,21 @@ std::string Shown(const TResultsPlace& place)
     return place.Link ? place.Name + " → " + place.Folder : place.Name;
 }
 
+// Where the journal's folder lies; false once it is said why that cannot be told.
+bool LocateOrSay(const std::string& folder, TResultsPlace& place, std::ostream& err)
+{
+    std::string reason;
+    if (LocateResults(folder, place, reason))
+        return true;
+    err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+    return false;
+}
+
 int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 {
     TResultsPlace place;
-    std::string reason;
-    if (!LocateResults(folder, place, reason)) {
-        err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+    if (!LocateOrSay(folder, place, err))
         return ExitFindings;
-    }
     TJournalParent parent(place);
     if (const TSystemError error = parent.Open()) {
         err << "rotanik-bank: ";
@@ -139,11 +146,8 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
 {
     TResultsPlace place;
-    std::string reason;
-    if (!LocateResults(folder, place, reason)) {
-        err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+    if (!LocateOrSay(folder, place, err))
         return ExitFindings;
-    }
     std::error_code statusError;
     const auto status = std::filesystem::symlink_status(PathFromUtf8(place.Folder), statusError);
     if (!std::filesystem::exists(status)) {
