@@ -7,6 +7,7 @@
 #include "bank/JournalCommands.h"
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
+#include "core/Platform.h"
 
 using namespace banktest;
 
