@@ -1,10 +1,8 @@
 #include "core/Errors.h"
 
-#include <cstring>
-
-std::string SystemReason(int errorCode)
+std::string SystemReason(const TSystemError& error)
 {
-    std::string reason = std::strerror(errorCode);
+    std::string reason = SystemErrorText(error.Code);
     while (!reason.empty()) {
         const unsigned char last = static_cast<unsigned char>(reason.back());
         if (last == ' ' || last == '.' || last < 0x20 || last == 0x7f)

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Platform.h"
+
 // A file could not be opened, created or written: "Cannot open file ...", "Cannot create file ...",
 // "Stream write error".
 class EFileError : public std::runtime_error {
@@ -23,6 +25,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The system's text for an errno value, as the error messages quote it: trailing blanks,
-// control characters and full stops removed.
-std::string SystemReason(int errorCode);
+// The system's text for the error, as the error messages quote it: trailing blanks, control
+// characters and full stops removed.
+std::string SystemReason(const TSystemError& error);

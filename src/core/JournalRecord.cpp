@@ -6,6 +6,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Grade.h"
+#include "core/Platform.h"
 #include "core/Questions.h"
 #include "core/TestRun.h"
 #include "core/Utf8.h"
@@ -235,14 +236,13 @@ std::optional<TJournalRecord> ParseJournalLine(std::string_view line)
 
 std::string IsoLocalTime(std::time_t moment)
 {
-    std::tm local{};
-    localtime_r(&moment, &local);
+    const TLocalTime local = LocalTimeOf(moment);
     char text[64];
-    const long offsetMinutes = local.tm_gmtoff / 60;
+    const long offsetMinutes = local.OffsetSeconds / 60;
     const long magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  offsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.Year, local.Month,
+                  local.Day, local.Hour, local.Minute, local.Second, offsetMinutes < 0 ? '-' : '+',
+                  magnitude / 60, magnitude % 60);
     return text;
 }
 

@@ -1,7 +1,6 @@
 #include "core/ProgIni.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 #include <vector>
 
@@ -155,7 +154,7 @@ TProgIni::TProgIni(std::string fileName) : FFileName(std::move(fileName)) {}
 std::optional<std::string> TProgIni::ReadText(std::string_view section, std::string_view key) const
 {
     std::string bytes;
-    if (ReadWholeFile(FFileName, bytes) != 0)
+    if (ReadWholeFile(FFileName, bytes))
         return std::nullopt;  // a missing or unreadable file reads as defaults
     const std::vector<TLine> lines = CutLines(bytes);
     const TEntryPlace place = FindEntry(bytes, lines, section, key);
@@ -176,7 +175,7 @@ void TProgIni::WriteText(std::string_view section, std::string_view key,
         throw failure;
 
     std::string old;
-    if (const int error = ReadWholeFile(FFileName, old); error != 0 && error != ENOENT)
+    if (const TSystemError error = ReadWholeFile(FFileName, old); error && error.Kind != ekNotFound)
         throw failure;  // rewriting a file we cannot read would lose what it holds
 
     const std::vector<TLine> lines = CutLines(old);

@@ -1,7 +1,6 @@
 #include "core/QuestionStore.h"
 
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -28,7 +27,7 @@ int32_t NextNumber(int32_t number)
 bool QuestionFileExists(const std::string& fileName)
 {
     std::error_code error;
-    const auto status = std::filesystem::symlink_status(fileName, error);
+    const auto status = std::filesystem::symlink_status(PathFromUtf8(fileName), error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
@@ -116,7 +115,7 @@ TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const
     // files the counters stood past and then fail to move the counter on. Nothing starts. What is
     // no file at all is not even opened: a named pipe would block the read.
     std::error_code statusError;
-    const auto settingsStatus = std::filesystem::status(ini.FileName(), statusError);
+    const auto settingsStatus = std::filesystem::status(PathFromUtf8(ini.FileName()), statusError);
     if (!statusError && std::filesystem::exists(settingsStatus) &&
         !std::filesystem::is_regular_file(settingsStatus)) {
         result.Status = bsSettingsNotAFile;
@@ -124,7 +123,7 @@ TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const
         return result;
     }
     std::string settings;
-    if (const int error = ReadWholeFile(ini.FileName(), settings); error != 0 && error != ENOENT) {
+    if (const TSystemError error = ReadWholeFile(ini.FileName(), settings); error && error.Kind != ekNotFound) {
         result.Status = bsSettingsUnreadable;
         result.Error = "Cannot open file \"" + ini.FileName() + "\". " + SystemReason(error);
         return result;

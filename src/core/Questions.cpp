@@ -64,7 +64,7 @@ const TLevelInfo& LevelInfo(TLevel level)
 std::string QuestionFileName(const std::string& exeDir, TLevel level, int32_t number)
 {
     const TLevelInfo& info = LevelInfo(level);
-    return exeDir + info.Folder + '/' + info.Prefix + std::to_string(number) + ".tx";
+    return exeDir + info.Folder + PathSeparator + info.Prefix + std::to_string(number) + ".tx";
 }
 
 std::vector<std::string> SplitQuestionText(std::string_view text)
@@ -80,7 +80,7 @@ std::vector<std::string> SplitQuestionText(std::string_view text)
 TQuestion ReadQuestionFile(const std::string& fileName)
 {
     std::string bytes;
-    if (const int error = ReadWholeFile(fileName, bytes); error != 0)
+    if (const TSystemError error = ReadWholeFile(fileName, bytes))
         throw EFileError("Cannot open file \"" + fileName + "\". " + SystemReason(error));
     const auto lines = FirstNineLines(bytes);
     TQuestion question;

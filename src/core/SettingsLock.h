@@ -4,19 +4,17 @@
 // read-modify-write of the question counters, so neither can overwrite the other's increase.
 #include <string>
 
+#include "core/Platform.h"
+
 class TSettingsLock {
 public:
     // Blocks until the lock is had. Throws EIniWriteError("Unable to write to <settingsFile>")
     // when the lock file can be neither created nor opened: the folder then takes no settings
     // write either, and failing before anything is written leaves no orphan question file.
     TSettingsLock(const std::string& lockFileName, const std::string& settingsFileName);
-    ~TSettingsLock();
-
-    TSettingsLock(const TSettingsLock&) = delete;
-    TSettingsLock& operator=(const TSettingsLock&) = delete;
 
 private:
-    int FHandle = -1;
+    TFileLock FLock;
 };
 
 // "<exeDir>prog.ini.lock": the lock file that guards "<exeDir>prog.ini".

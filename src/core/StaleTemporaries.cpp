@@ -1,10 +1,10 @@
 #include "core/StaleTemporaries.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <optional>
 
 #include "core/FileIo.h"
+#include "core/Platform.h"
 #include "core/Questions.h"
 
 namespace {
@@ -23,23 +23,18 @@ bool IsQuestionFileName(const std::string& name, const std::string& prefix)
            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The temporaries in one folder (relative to exeDir, "" or "Nuz/") of the files accepted, in
-// name order.
+// The temporaries in one folder (relative to exeDir, "" or "Nuz" and the separator) of the files
+// accepted, in name order.
 std::vector<std::string> TemporariesIn(const std::string& exeDir, const std::string& relativeFolder,
                                        bool (*isTarget)(const std::string&, const std::string&),
                                        const std::string& prefix)
 {
     std::vector<std::string> found;
-    DIR* folder = ::opendir((exeDir + relativeFolder).c_str());
-    if (folder == nullptr)
-        return found;
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
+    for (const std::string& name : FolderNames(exeDir + relativeFolder)) {
         const std::optional<std::string> target = TemporaryTargetName(name);
         if (target && isTarget(*target, prefix))
             found.push_back(relativeFolder + name);
     }
-    ::closedir(folder);
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -52,7 +47,7 @@ std::vector<std::string> Candidates(const std::string& exeDir)
     for (const TLevel level : AllLevels) {
         const TLevelInfo& info = LevelInfo(level);
         const std::vector<std::string> inLevel =
-            TemporariesIn(exeDir, info.Folder + "/", IsQuestionFileName, info.Prefix);
+            TemporariesIn(exeDir, info.Folder + PathSeparator, IsQuestionFileName, info.Prefix);
         all.insert(all.end(), inLevel.begin(), inLevel.end());
     }
     return all;

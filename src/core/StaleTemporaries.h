@@ -8,7 +8,7 @@
 #include <vector>
 
 // Leftover temporaries of prog.ini and of the question files whose writers are gone, by name
-// relative to exeDir ("Nuz/.nuz3.tx.tmp-..."): prog.ini's first, then level by level in the
+// relative to exeDir ("Nuz/.nuz3.tx.tmp-...", with the system's separator): prog.ini's first, then level by level in the
 // level table's order, each folder's in name order. Only looks; exeDir ends with a path separator.
 std::vector<std::string> FindStaleTemporaries(const std::string& exeDir);
 

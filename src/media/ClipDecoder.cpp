@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/Platform.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -37,15 +39,17 @@ using TFrame = std::unique_ptr<AVFrame, TFrameFreer>;
 
 bool FileFitsLimits(const std::string& fileName, const TClipLimits& limits)
 {
+    const std::filesystem::path path = PathFromUtf8(fileName);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error))
+    if (!std::filesystem::is_regular_file(path, error))
         return false;
-    const auto size = std::filesystem::file_size(fileName, error);
+    const auto size = std::filesystem::file_size(path, error);
     return !error && size > 0 && size <= limits.MaxFileBytes;
 }
 
 // Only the AVI reader and only the local file: whatever bytes lie in the program folder, FFmpeg
-// gets no chance to guess another container or to follow a reference elsewhere.
+// gets no chance to guess another container or to follow a reference elsewhere. Its file protocol
+// takes the name as UTF-8 on every system.
 TInput OpenAvi(const std::string& fileName)
 {
     const AVInputFormat* avi = av_find_input_format("avi");

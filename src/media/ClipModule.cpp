@@ -1,8 +1,8 @@
 #include "media/ClipModule.h"
 
-#include <dlfcn.h>
-
 #include <map>
+
+#include "core/Platform.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ TDecodeClipEntry EntryOf(const std::string& moduleFile)
     // Bound at once, so a module that lacks a library fails here and not in the middle of a
     // decode. The module stays loaded until the program ends: FFmpeg's libraries are not made
     // to be unloaded.
-    if (void* module = ::dlopen(moduleFile.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-        entry = reinterpret_cast<TDecodeClipEntry>(::dlsym(module, ClipModuleEntryName));
+    if (void* module = LoadModule(moduleFile)) {
+        entry = reinterpret_cast<TDecodeClipEntry>(ModuleEntry(module, ClipModuleEntryName));
         if (!entry)
-            ::dlclose(module);
+            UnloadModule(module);
     }
     entries.emplace(moduleFile, entry);
     return entry;
@@ -28,10 +28,13 @@ TDecodeClipEntry EntryOf(const std::string& moduleFile)
 
 }  // namespace
 
+std::string ClipModuleFileName()
+{
+    return "rotanik-clip" + std::string(ModuleFileSuffix);
+}
+
 std::optional<TClip> DecodeClipWithModule(const std::string& moduleFile, const std::string& clipFile)
 {
-    if (moduleFile.empty() || moduleFile.front() != '/')
-        return std::nullopt;
     const TDecodeClipEntry decode = EntryOf(moduleFile);
     if (!decode)
         return std::nullopt;

@@ -5,10 +5,10 @@
 #include "media/SoundPlayer.h"
 #include "media/SoundSource.h"
 
-#include <cctype>
 #include <cstring>
-#include <fstream>
 #include <string>
+
+#include "core/Platform.h"
 
 namespace {
 
@@ -24,17 +24,6 @@ void FillOutput(void*, Uint8* out, int length) {
         GHeard->Fill(out, length);
     else
         std::memset(out, GSpec.silence, static_cast<size_t>(length));
-}
-
-// The kernel lists each sound card as a numbered line; without any there is only "no soundcards".
-bool MachineHasSoundCard() {
-    std::ifstream cards("/proc/asound/cards");
-    std::string line;
-    while (std::getline(cards, line)) {
-        const auto first = line.find_first_not_of(' ');
-        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) return true;
-    }
-    return false;
 }
 
 bool OpenOutput() {
@@ -68,8 +57,9 @@ void AcquireSoundDevice() {
     // and giving the driver up after a failed open waits for that thread: on a machine without any
     // sound card that held up the program's start by a tenth of a second. With no card ALSA has
     // nothing to open, so only the sound servers are tried before the silent stand-in. A driver
-    // asked for by the user (SDL_AUDIODRIVER) is left alone.
-    const bool serversOnly = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && !MachineHasSoundCard();
+    // asked for by the user (SDL_AUDIODRIVER) is left alone, and where the system cannot tell
+    // whether there is a card (Windows), SDL picks its driver as usual.
+    const bool serversOnly = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && MachineHasSoundCard() == false;
     if (serversOnly) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     const bool opened = OpenOutput();
     if (serversOnly) SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -6,14 +6,46 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+
+#include "core/Errors.h"
+#include "core/Platform.h"
+
+// An MP3 file read whole, which the decoder reads and seeks in as in the file itself. The music
+// file is a few hundred kilobytes; reading it through the platform's own file reading spares
+// libmpg123 from opening names itself, which on Windows would need them in the ANSI code page.
+struct TMemoryInput {
+    std::string Bytes;
+    std::size_t Position = 0;
+};
 
 namespace {
 
+mpg123_ssize_t ReadInput(void* handle, void* buffer, size_t count) {
+    auto& input = *static_cast<TMemoryInput*>(handle);
+    const std::size_t taken = std::min(count, input.Bytes.size() - input.Position);
+    std::memcpy(buffer, input.Bytes.data() + input.Position, taken);
+    input.Position += taken;
+    return static_cast<mpg123_ssize_t>(taken);
+}
+
+off_t SeekInput(void* handle, off_t offset, int whence) {
+    auto& input = *static_cast<TMemoryInput*>(handle);
+    const off_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<off_t>(input.Position)
+                                            : static_cast<off_t>(input.Bytes.size());
+    const off_t target = base + offset;
+    if (target < 0 || static_cast<std::size_t>(target) > input.Bytes.size()) return -1;
+    input.Position = static_cast<std::size_t>(target);
+    return target;
+}
+
 std::string Extension(const std::string& path) {
-    const auto dot = path.find_last_of("./");
-    if (dot == std::string::npos || path[dot] != '.') return {};
-    std::string ext = path.substr(dot + 1);
+    const std::string name = FileNamePart(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return {};
+    std::string ext = name.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext;
 }
@@ -62,15 +94,20 @@ std::unique_ptr<TSoundSource> TSoundSource::OpenWav(const std::string& path) {
 
 // An MP3 file is decoded as it plays, a little ahead of the output.
 std::unique_ptr<TSoundSource> TSoundSource::OpenMp3(const std::string& path) {
+    std::unique_ptr<TSoundSource> source(new TSoundSource);
+    source->FMp3Input = std::make_unique<TMemoryInput>();
+    if (const TSystemError failed = ReadWholeFile(path, source->FMp3Input->Bytes))
+        throw EMediaError(SystemReason(failed));
     mpg123_init();  // does nothing in a current libmpg123; older ones need it once
     int error = MPG123_OK;
-    std::unique_ptr<TSoundSource> source(new TSoundSource);
     source->FMp3 = mpg123_new(nullptr, &error);
     mpg123_handle* mp3 = source->FMp3;
     if (!mp3) throw EMediaError(mpg123_plain_strerror(error));
     // The program writes no log; a file that is no MP3 is refused, not reported on the console.
     mpg123_param(mp3, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    if (mpg123_open(mp3, path.c_str()) != MPG123_OK) throw EMediaError(mpg123_strerror(mp3));
+    if (mpg123_replace_reader_handle(mp3, ReadInput, SeekInput, nullptr) != MPG123_OK ||
+        mpg123_open_handle(mp3, source->FMp3Input.get()) != MPG123_OK)
+        throw EMediaError(mpg123_strerror(mp3));
     long rate = 0;
     int channels = 0;
     int encoding = 0;

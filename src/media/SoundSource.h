@@ -1,6 +1,7 @@
 #pragma once
 // One audio file opened for playing: decoded, converted to the output's format and handed to the
-// audio output piece by piece. MP3 files go through libmpg123, WAV files through SDL's own reader.
+// audio output piece by piece. MP3 files go through libmpg123, which decodes them from memory as
+// they play, WAV files through SDL's own reader. Both take UTF-8 names on every system.
 #include <SDL.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <string>
 
 struct mpg123_handle_struct;
+struct TMemoryInput;
 
 class TSoundSource {
 public:
@@ -41,6 +43,7 @@ private:
     Uint8* FWav = nullptr;        // a WAV file's samples, until they go into FStream
     Uint32 FWavBytes = 0;
     mpg123_handle_struct* FMp3 = nullptr;  // the MP3 decoder, fed on demand; null for WAV
+    std::unique_ptr<TMemoryInput> FMp3Input;  // the MP3 file's bytes, which the decoder reads
 
     SDL_AudioStream* FStream = nullptr;    // converts the decoded sound to the output's format
     Uint8 FSilence = 0;

@@ -26,6 +26,15 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    // The extents on screen are the area that takes a click, not merely the widget's frame.
+    QRect rect() const override
+    {
+        if (!widget()->isVisible())
+            return QRect();
+        const QRect area = Option()->ClickArea();
+        return QRect(widget()->mapToGlobal(area.topLeft()), area.size());
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
@@ -94,4 +103,14 @@ TAnswerOption::TAnswerOption(QWidget* parent) : QRadioButton(parent)
     }();
     (void)factoryInstalled;
     setAutoExclusive(false);
+}
+
+QRect TAnswerOption::ClickArea() const
+{
+    return rect();
+}
+
+bool TAnswerOption::hitButton(const QPoint& pos) const
+{
+    return ClickArea().contains(pos);
 }

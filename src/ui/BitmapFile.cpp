@@ -1,35 +1,22 @@
 #include "ui/BitmapFile.h"
 
 #include <QByteArray>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 
 #include "core/Errors.h"
+#include "core/Platform.h"
 
 namespace {
 
 constexpr qsizetype FileHeaderSize = 14;  // "BM", file size, two reserved words, pixel offset
 
-QByteArray ReadWholeFile(const std::string& fileName)
+// A folder by the picture's name cannot be read, and fails as the open does.
+QByteArray ReadPictureFile(const std::string& fileName)
 {
-    errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-        throw EFileError("Cannot open file \"" + fileName + "\". " + SystemReason(errno));
-    QByteArray bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        bytes.append(buffer, static_cast<qsizetype>(got));
-    if (std::ferror(file.get())) {
-        // A folder by the picture's name opens but cannot be read.
-        const int code = errno != 0 ? errno : EIO;
-        throw EFileError("Cannot open file \"" + fileName + "\". " + SystemReason(code));
-    }
-    return bytes;
+    std::string bytes;
+    if (const TSystemError error = ReadWholeFile(fileName, bytes))
+        throw EFileError("Cannot open file \"" + fileName + "\". " + SystemReason(error));
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 uint32_t LittleEndian32(const QByteArray& bytes, qsizetype at)
@@ -44,7 +31,7 @@ uint32_t LittleEndian32(const QByteArray& bytes, qsizetype at)
 
 QImage LoadBitmapFile(const std::string& fileName)
 {
-    const QByteArray bytes = ReadWholeFile(fileName);
+    const QByteArray bytes = ReadPictureFile(fileName);
     if (bytes.size() < FileHeaderSize)
         throw EBitmapError("Stream read error");
     if (bytes[0] != 'B' || bytes[1] != 'M')

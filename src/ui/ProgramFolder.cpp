@@ -1,8 +1,5 @@
 #include "ui/ProgramFolder.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 namespace {
 std::string& OverriddenFolder()
 {
@@ -18,14 +15,7 @@ std::string ProgramFolder()
     return ExecutableFolder();
 }
 
-std::string ExecutableFolder()
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() + "/";
-}
-
 void SetProgramFolder(const std::string& folder)
 {
-    OverriddenFolder() = folder;
-    if (!folder.empty() && folder.back() != '/')
-        OverriddenFolder() += '/';
+    OverriddenFolder() = folder.empty() ? folder : FolderWithSeparator(folder);
 }

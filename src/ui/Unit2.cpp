@@ -1,7 +1,6 @@
 #include "ui/Unit2.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,7 +18,7 @@
 #include <system_error>
 
 #include "core/Errors.h"
-#include "core/FileIo.h"
+#include "core/Platform.h"
 #include "core/QuestionStore.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -76,7 +75,7 @@ QIcon RedCrossIcon()
 std::string ReadChosenFile(const std::string& fileName)
 {
     std::string bytes;
-    if (const int error = ReadWholeFile(fileName, bytes); error != 0)
+    if (const TSystemError error = ReadWholeFile(fileName, bytes))
         throw EFileError("Cannot open file \"" + fileName + "\". " + SystemReason(error));
     return bytes;
 }
@@ -88,7 +87,7 @@ constexpr std::uintmax_t LargestQuestionFile = 1024 * 1024;
 // looked at (missing, no access) is left to the read, which reports it as the open error.
 std::optional<QString> RefusalToOpen(const QString& fileName)
 {
-    const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
+    const std::filesystem::path path = PathFromUtf8(fileName.toStdString());
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status))
@@ -416,7 +415,7 @@ void TForm2::OpenAsStartingPoint()
     }
     // A file that cannot be read ends here, in the application's error box; the text box keeps
     // its text.
-    const std::string bytes = ReadChosenFile(QFile::encodeName(chosen.first()).toStdString());
+    const std::string bytes = ReadChosenFile(chosen.first().toStdString());
     SetMemoText(FromCp1251(WithCrLfBreaks(bytes)));
 }
 

@@ -269,7 +269,7 @@ void TForm6::FormCreate()
     // window first needs it; it plays from now on all the same. Without a module or a playable
     // clip the window is complete with an empty area, and nobody is told.
     const std::string clipName = ExeDir + "GLOBE.AVI";
-    const std::string module = ExecutableFolder() + ClipModuleFileName;
+    const std::string module = ExecutableFolder() + ClipModuleFileName();
     Animate1->OpenOnFirstUse([clipName, module]() -> std::optional<TClip> {
         std::optional<TClip> clip = DecodeClipWithModule(module, clipName);
         if (clip)

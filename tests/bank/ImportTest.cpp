@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"NoOptions", GoodOne + "Питання без варіантів\n\n" + GoodOne, 7, "не має варіантів"},
         TBadCase{"TextAfterOptions", "Q\nA. a\nB. b\nC. c\nще рядок\nANSWER: A\n", 5, "очікується ще варіант"},
         TBadCase{"NotInCp1251", GoodOne + "Q\nA. a\nB. 😀\nC. c\nANSWER: A\n", 9, "U+1F600"},
-        TBadCase{"ControlCharacter", "Q\x01\nA. a\nB. b\nC. c\nANSWER: A\n", 1, "керівний символ U+0001"}),
+        TBadCase{"ControlCharacter", "Q\x01\nA. a\nB. b\nC. c\nANSWER: A\n", 1, "керувальний символ U+0001"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BankImport, GivesOneMessagePerBadQuestion)

@@ -7,6 +7,7 @@
 #include "bank/JournalCommands.h"
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
+#include "core/Platform.h"
 
 using namespace banktest;
 
@@ -45,7 +46,7 @@ TEST(ResultsReport, TableInTimeOrderAndSummaryPerLevel)
               "2026-12-16 09:05:07+02:00  pc07       olena       Середні         15            5       8      312\n"
               "2026-12-16 08:30:00+01:00  pc08       taras       Середні         10           10       6      488\n"
               "\n"
-              "Підсумок за рівнями (скільки проходжень отримало кожну оцінку 0–12):\n"
+              "Підсумок за рівнями (скільки разів поставлено кожну оцінку 0–12):\n"
               "Рівень   Проходжень  Середня оцінка  0  1  2  3  4  5  6  7  8  9  10  11  12\n"
               "Легкі             1           12,00  0  0  0  0  0  0  0  0  0  0   0   0   1\n"
               "Середні           2            7,00  0  0  0  0  0  0  1  0  1  0   0   0   0\n"

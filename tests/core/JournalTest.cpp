@@ -17,6 +17,7 @@
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
 #include "core/JournalWriter.h"
+#include "core/Platform.h"
 #include "core/RunJournal.h"
 
 namespace {

@@ -164,7 +164,12 @@ TEST_F(StaleTemporariesTest, WriterStoppedMidWriteKeepsItsTemporaryUntilItIsKill
                 temporary = entry.path().string();
         if (temporary.empty())
             continue;
+        // The stop is delivered asynchronously: only once waitpid reports the writer stopped is
+        // the look at its temporary free of a race with its rename.
         ::kill(writer, SIGSTOP);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
+        ASSERT_TRUE(WIFSTOPPED(status));
         if (!fs::exists(temporary)) {  // renamed just before the stop: try again
             temporary.clear();
             ::kill(writer, SIGCONT);

@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     }
 
     std::string after;
-    fuzz::Check(ReadWholeFile(fileName, after) == 0, "prog.ini still reads");
+    fuzz::Check(!ReadWholeFile(fileName, after), "prog.ini still reads");
     if (refused) {
         fuzz::Check(!asNumber && value.find_first_of("\r\n") != std::string::npos,
                     "only a value holding a line break is refused");

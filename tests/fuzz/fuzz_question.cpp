@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string fileName = (fuzz::ScratchFolder() / "nuz0.tx").string();
     SaveQuestionText(fileName, text);
     std::string stored;
-    fuzz::Check(ReadWholeFile(fileName, stored) == 0 && stored == text, "saved byte for byte");
+    fuzz::Check(!ReadWholeFile(fileName, stored) && stored == text, "saved byte for byte");
     const TQuestion question = ReadQuestionFile(fileName);
     const auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
     for (std::size_t k = 0; k < 3; ++k) {

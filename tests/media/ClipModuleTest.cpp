@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Platform.h"
+
 #include <filesystem>
 #include <string>
 
@@ -31,10 +33,10 @@ TEST(ClipModule, NoUsableModuleMeansNoClip)
     const std::string folder = std::filesystem::path(Module).parent_path().string();
     const std::string relative = std::filesystem::relative(Module).string();
     for (const std::string& module : {
-             folder + "/no-such-module.so",       // missing
+             folder + PathSeparator + "no-such-module" + std::string(ModuleFileSuffix),  // missing
              Globe,                               // a file, but no shared object
              folder,                              // a folder
-             std::string("rotanik-clip.so"),      // a bare name would be looked for on a search path
+             ClipModuleFileName(),                // a bare name would be looked for on a search path
              relative,                            // so would a relative one
              std::string(),
          })

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "support/ModalHelpers.h"
+#include "support/PointerAt.h"
 #include "support/ProgramFolderFixture.h"
 #include "ui/Forms.h"
 #include "ui/PieGauge.h"
@@ -346,6 +347,34 @@ private slots:
         second->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(Form1->TestRun().Selected, 3);
         QCOMPARE(marks(), QStringLiteral("--x"));
+    }
+
+    // A magnifier or a screen reader that "clicks the object" clicks the centre of the extents it
+    // reads. An option's extents are its whole row, and exactly the area that takes a click: its
+    // centre and its corners mark the option, the points just past its corners do not.
+    void answerOptionExtentsAreWhereItTakesTheClick()
+    {
+        QVERIFY(ShowAndActivate(Form1));
+        StartEasyTest();
+        QRadioButton* options[] = {Form1->RadioButton1, Form1->RadioButton2, Form1->RadioButton3};
+        auto clickAt = [](QPoint onScreen) { PointerAt(QTest::MouseClick, Form1, Form1->mapFromGlobal(onScreen)); };
+        for (int i = 0; i < 3; ++i) {
+            const QRect extents = QAccessible::queryAccessibleInterface(options[i])->rect();
+            QCOMPARE(extents, QRect(options[i]->mapToGlobal(QPoint(0, 0)), QSize(297, 17)));
+            const QRect past = extents.adjusted(-1, -1, 1, 1);
+            const int before = Form1->TestRun().Selected;
+            for (QPoint outside : {past.topLeft(), past.topRight(), past.bottomLeft(), past.bottomRight()}) {
+                clickAt(outside);
+                QCOMPARE(Form1->TestRun().Selected, before);
+            }
+            for (QPoint inside : {extents.center(), extents.topLeft(), extents.topRight(),
+                                  extents.bottomLeft(), extents.bottomRight()}) {
+                options[(i + 1) % 3]->click();  // the mark elsewhere, so that the click must move it
+                clickAt(inside);
+                QCOMPARE(Form1->TestRun().Selected, i + 1);
+            }
+        }
+        QVERIFY(FBoxes->Seen().isEmpty());
     }
 
     // An ampersand in an answer is a character the student reads, not an access key.

@@ -21,6 +21,7 @@
 
 #include "media/SoundPlayer.h"
 #include "support/ModalHelpers.h"
+#include "support/PointerAt.h"
 #include "support/ProgramFolderFixture.h"
 #include "ui/ClockFormat.h"
 #include "ui/Forms.h"
@@ -150,6 +151,16 @@ private:
     }
 
     QString Status() const { return Form1->StatusPanel1->text(); }
+
+    // Questions 0 to 20 of the easy bank with answers of a few characters, which leave most of
+    // each option's row blank.
+    void WriteShortAnswers() const
+    {
+        for (int number = 0; number <= 20; ++number)
+            FFolder->WriteQuestion(lvEasy, number, {QStringLiteral("Питання %1").arg(number), QString(), QString()},
+                                   {QStringLiteral("54"), QStringLiteral("45"), QStringLiteral("5")},
+                                   TProgramFolderFixture::CorrectOptionOf(number));
+    }
 
     // The editor's windows and the About window, as the program creates them after the main
     // window.
@@ -532,6 +543,78 @@ private slots:
         QCOMPARE(Form1->Shape9->width(), 490);
         QVERIFY(FBoxes->Seen().isEmpty());
         first->close();
+    }
+
+    // The blank part of an option's row, right of a short answer, takes the click as the text
+    // does: the press shows the option pressed, the release marks it and the option holds the
+    // focus; dragging out of the row before the release takes the press back.
+    void blankPartOfARowMarksTheOption()
+    {
+        PrepareFolder();
+        WriteShortAnswers();
+        QVERIFY(StartEasyTest());
+        const QPoint blank(250, 8);
+        for (int option = 1; option <= 3; ++option)
+            QVERIFY(Option(option)->sizeHint().width() < blank.x());  // right of mark and text
+
+        PointerAt(QTest::MousePress, Option(2), blank);
+        QVERIFY(Option(2)->isDown());
+        QCOMPARE(Form1->TestRun().Selected, 0);
+        PointerAt(QTest::MouseRelease, Option(2), blank);
+        QVERIFY(!Option(2)->isDown());
+        QCOMPARE(Form1->TestRun().Selected, 2);
+        QVERIFY(Option(2)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Option(2)));
+
+        PointerAt(QTest::MouseClick, Option(3), blank);
+        QCOMPARE(Form1->TestRun().Selected, 3);
+        QVERIFY(Option(3)->isChecked());
+        QVERIFY(!Option(2)->isChecked());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Option(3)));
+
+        PointerAt(QTest::MousePress, Option(1), blank);
+        QVERIFY(Option(1)->isDown());
+        PointerAt(QTest::MouseMove, Option(1), QPoint(297, 8));
+        QVERIFY(!Option(1)->isDown());
+        PointerAt(QTest::MouseMove, Option(1), blank);
+        QVERIFY(Option(1)->isDown());
+        PointerAt(QTest::MouseMove, Option(1), QPoint(blank.x(), 17));
+        QVERIFY(!Option(1)->isDown());
+        PointerAt(QTest::MouseRelease, Option(1), QPoint(blank.x(), 17));
+        QCOMPARE(Form1->TestRun().Selected, 3);
+        QVERIFY(!Option(1)->isChecked());
+        QVERIFY(FBoxes->Seen().isEmpty());
+    }
+
+    // A row ends at its own edges: the last pixel of the row takes the click, the next one is the
+    // answer group around the options (between two rows, its gap), which marks nothing.
+    void rowEndsAtItsEdges_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QPoint>("inside");
+        QTest::addColumn<QPoint>("outside");
+        QTest::newRow("first, bottom edge over the gap") << 1 << QPoint(150, 16) << QPoint(150, 17);
+        QTest::newRow("second, top edge under the gap") << 2 << QPoint(150, 0) << QPoint(150, -1);
+        QTest::newRow("third, right edge") << 3 << QPoint(296, 8) << QPoint(297, 8);
+        QTest::newRow("third, bottom right corner") << 3 << QPoint(296, 16) << QPoint(297, 17);
+    }
+
+    void rowEndsAtItsEdges()
+    {
+        QFETCH(int, option);
+        QFETCH(QPoint, inside);
+        QFETCH(QPoint, outside);
+        PrepareFolder();
+        WriteShortAnswers();
+        QVERIFY(StartEasyTest());
+        QCOMPARE(Option(option)->size(), QSize(297, 17));
+        PointerAt(QTest::MouseClick, Option(option), outside);
+        QCOMPARE(Form1->TestRun().Selected, 0);
+        for (int any = 1; any <= 3; ++any)
+            QVERIFY(!Option(any)->isChecked());
+        PointerAt(QTest::MouseClick, Option(option), inside);
+        QCOMPARE(Form1->TestRun().Selected, option);
+        QVERIFY(Option(option)->isChecked());
     }
 
     // With the answer sounds in the folder an accepted answer closes the options as well as the

@@ -43,7 +43,7 @@ int ExportAiken(TLevel level, const std::string& folder, bool all, std::ostream&
         }
         const std::string path = QuestionFileName(folder, level, number);
         std::string bytes;
-        if (const int error = ReadFileBytes(path, bytes); error != 0) {
+        if (const TSystemError error = ReadWholeFile(path, bytes)) {
             skip("не вдається прочитати (" + SystemReason(error) + ")");
             continue;
         }

@@ -1,10 +1,6 @@
 #include "bank/AikenImport.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 #include "bank/BankFiles.h"
@@ -23,11 +19,6 @@ namespace bank {
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-
-std::string FileNameOnly(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
-}
 
 std::string NumberRange(int64_t first, int64_t last)
 {
@@ -79,12 +70,8 @@ std::string Advice(const std::string& folder, TLevel level)
 // Why the settings lock could not be had, in the system's words: the same open the lock makes.
 std::string LockFileReason(const std::string& lockFileName)
 {
-    const int handle = ::open(lockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (handle >= 0) {
-        ::close(handle);
-        return "";
-    }
-    return " (" + SystemReason(errno) + ")";
+    const TSystemError problem = LockFileProblem(lockFileName);
+    return problem ? " (" + SystemReason(problem) + ")" : "";
 }
 
 }  // namespace
@@ -138,7 +125,7 @@ std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAi
         for (const char byte : result.Bytes) {
             const auto b = static_cast<unsigned char>(byte);
             if ((b < 0x20 && b != '\t') || b == 0x7F) {
-                problem.Message = "керівний символ " + CodePointName(b) + " — такого в питанні бути не може";
+                problem.Message = "керувальний символ " + CodePointName(b) + " — такого в питанні бути не може";
                 return std::nullopt;
             }
         }
@@ -166,7 +153,7 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
         return 1;
     }
     std::string bytes;
-    if (const int error = ReadFileBytes(fileName, bytes); error != 0) {
+    if (const TSystemError error = ReadWholeFile(fileName, bytes)) {
         err << "Не вдається прочитати файл " << fileName << ": " << SystemReason(error) << ".\n";
         return 1;
     }
@@ -239,7 +226,7 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     case bsInTheWay: {
         std::vector<std::string> names;
         for (const std::string& name : result.InTheWay)
-            names.push_back(FileNameOnly(name));
+            names.push_back(FileNamePart(name));
         const int32_t counter = result.FirstNumber;
         if (result.CounterPresent)
             err << "Лічильник " << info.CounterKey << " = " << counter << " у prog.ini";
@@ -256,7 +243,7 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     case bsFileFailed:
         return stopped("не вдалося записати файл (" + result.Error + ").");
     case bsCounterFailed:
-        return stopped("його записано у файл " + FileNameOnly(QuestionFileName(folder, level, result.Numbers.back())) +
+        return stopped("його записано у файл " + FileNamePart(QuestionFileName(folder, level, result.Numbers.back())) +
                        ", але лічильник не вдалося записати (" + result.Error + "), тож він і далі вказує на цей файл.");
     }
 
@@ -269,7 +256,7 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     if (!result.Replaced.empty()) {
         std::vector<std::string> names;
         for (const std::string& name : result.Replaced)
-            names.push_back(FileNameOnly(name));
+            names.push_back(FileNamePart(name));
         out << "Замінено наявні файли (--replace): " << JoinShort(names) << ".\n";
     }
     const auto undrawn = std::count_if(result.Numbers.begin(), result.Numbers.end(), [](int32_t n) {

@@ -88,7 +88,7 @@ void CheckFile(const std::string& path, const std::string& name, int32_t number,
     };
 
     std::string bytes;
-    if (const int error = ReadFileBytes(path, bytes); error != 0) {
+    if (const TSystemError error = ReadWholeFile(path, bytes)) {
         TFinding finding;
         finding.Kind = "unreadable";
         finding.Message = "не вдається прочитати (" + SystemReason(error) +
@@ -104,7 +104,7 @@ void CheckFile(const std::string& path, const std::string& name, int32_t number,
         finding.Kind = "encoding";
         finding.Offset = *offset;
         finding.Byte = value;
-        finding.Message = std::string(value == 0x98 ? "байт " : "керівний байт ") + hex + " у " +
+        finding.Message = std::string(value == 0x98 ? "байт " : "керувальний байт ") + hex + " у " +
                           std::to_string(LineOrdinalAt(bytes, *offset)) + "-му рядку (зсув " +
                           std::to_string(*offset) + ") — це не текст Windows-1251";
         add(std::move(finding));
@@ -192,11 +192,8 @@ TLevelReport CheckLevel(const std::string& folder, TLevel level, bool settingsRe
         finding.File = info.Folder;
         finding.Message = "немає папки " + info.Folder +
                           " — тест цього рівня не знайде жодного питання";
-        std::error_code error;
-        for (std::filesystem::directory_iterator entries(folder, error);
-             !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-            const std::string name = entries->path().filename().string();
-            if (name != info.Folder && FoldCase(name) == FoldCase(info.Folder) && entries->is_directory(error))
+        for (const std::string& name : FolderNames(folder)) {
+            if (name != info.Folder && FoldCase(name) == FoldCase(info.Folder) && IsFolder(folder + name))
                 finding.Message += " (є папка " + name + ", але назва має бути саме " + info.Folder + ")";
         }
         report.Findings.push_back(std::move(finding));
@@ -225,7 +222,7 @@ TLevelReport CheckLevel(const std::string& folder, TLevel level, bool settingsRe
 
     std::vector<std::string> undrawn;
     for (const auto& [number, name] : files.Questions) {
-        CheckFile(levelFolder + '/' + name, name, number, report);
+        CheckFile(levelFolder + PathSeparator + name, name, number, report);
         if (!IsDrawn(number))
             undrawn.push_back(name);
     }
@@ -262,7 +259,7 @@ std::optional<TFinding> CheckSettingsFile(const std::string& folder)
     finding.Kind = "settings";
     finding.File = "prog.ini";
     std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
+    const auto status = std::filesystem::status(PathFromUtf8(fileName), error);
     if (error || !std::filesystem::exists(status))
         return std::nullopt;
     if (!std::filesystem::is_regular_file(status)) {
@@ -274,7 +271,7 @@ std::optional<TFinding> CheckSettingsFile(const std::string& folder)
         return finding;
     }
     std::string bytes;
-    if (const int readError = ReadFileBytes(fileName, bytes); readError != 0) {
+    if (const TSystemError readError = ReadWholeFile(fileName, bytes)) {
         finding.Reason = "unreadable";
         finding.Message = "prog.ini не вдається прочитати (" + SystemReason(readError) +
                           "): лічильники невідомі, редактор не збереже жодного питання, а імпорт нічого не запише";

@@ -1,11 +1,7 @@
 #include "bank/BankFiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 
 #include "bank/Utf8Text.h"
 
@@ -22,44 +18,6 @@ std::string AsciiLower(std::string_view text)
 }
 
 }  // namespace
-
-int ReadFileBytes(const std::string& fileName, std::string& bytes)
-{
-    bytes.clear();
-    std::error_code error;
-    if (std::filesystem::is_directory(fileName, error))
-        return EISDIR;
-    errno = 0;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                               &std::fclose);
-    if (!file)
-        return errno != 0 ? errno : EIO;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, got);
-        if (got < sizeof buffer) {
-            if (std::ferror(file.get()))
-                return errno != 0 ? errno : EIO;
-            return 0;
-        }
-    }
-}
-
-bool IsFolder(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
-}
-
-std::string WithSeparator(std::string folder)
-{
-    if (folder.empty())
-        return "./";
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 std::optional<int32_t> QuestionNumberOf(std::string_view fileName, std::string_view prefix)
 {
@@ -92,16 +50,7 @@ TLevelFiles ListLevelFiles(const std::string& folder, TLevel level)
 {
     TLevelFiles files;
     const std::string& prefix = LevelInfo(level).Prefix;
-    std::error_code error;
-    std::filesystem::directory_iterator entries(folder + LevelInfo(level).Folder, error);
-    if (error)
-        return files;
-    // Stepping with an error code: a folder that turns unreadable midway ends the listing, it does
-    // not throw.
-    for (; entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        if (error)
-            break;
-        const std::string name = entries->path().filename().string();
+    for (const std::string& name : FolderNames(folder + LevelInfo(level).Folder)) {
         if (const auto number = QuestionNumberOf(name, prefix)) {
             files.Questions.emplace(*number, name);
             continue;

@@ -1,5 +1,6 @@
 #pragma once
-// Reading files whole and finding a level's question files on disk.
+// Finding a level's question files on disk. Reading them, and the folder checks, are the
+// platform's (core/Platform.h).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -7,17 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Platform.h"
 #include "core/Questions.h"
 
 namespace bank {
-
-// 0 on success, otherwise the errno value (a folder where the file should be gives EISDIR).
-int ReadFileBytes(const std::string& fileName, std::string& bytes);
-
-bool IsFolder(const std::string& path);
-
-// Appends the path separator that every name of the program folder is built on.
-std::string WithSeparator(std::string folder);
 
 // The number that a name like "nuz12.tx" carries, exactly as QuestionFileName writes it (no
 // leading zeros, a minus sign only for negative numbers); nullopt for any other name.

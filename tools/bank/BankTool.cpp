@@ -138,7 +138,7 @@ int UsageError(std::ostream& err, const std::string& message)
 std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std::size_t index,
                                  const std::string& defaultFolder, std::string& folder, std::ostream& err)
 {
-    folder = WithSeparator(positional.size() > index ? positional[index] : defaultFolder);
+    folder = FolderWithSeparator(positional.size() > index ? positional[index] : defaultFolder);
     if (!IsFolder(folder))
         return UsageError(err, "папки «" + folder + "» немає");
     return std::nullopt;
@@ -178,7 +178,8 @@ const std::string& HelpText()
       Вмикає журнал результатів (створює папку Results, а коли Results — посилання,
       як у встановленій програмі, — папку, до якої воно веде) або вимикає його
       (видаляє папку, лише коли вона порожня; інакше каже, скільки в ній записів;
-      посилання лишається).
+      посилання лишається). У Windows команда лише створює чи видаляє папку
+      Results: режимів доступу й груп, як у Linux, там немає.
   rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]
       Показує журнал: таблицю проходжень за часом і підсумок за рівнями
       (кількість, середня оцінка, розподіл оцінок 0–12). --since — лише від
@@ -224,7 +225,8 @@ Usage:
       Switches the results journal on (creates the Results folder or, where
       Results is a link as in the installed program, the folder it points to) or
       off (removes that folder only when it is empty; otherwise says how many
-      records it holds and leaves it; a link stays).
+      records it holds and leaves it; a link stays). On Windows it only creates
+      or removes the Results folder: Windows has no modes or groups of this kind.
   rotanik-bank results [FOLDER] [--since DATE] [--level LEVEL] [--csv]
       Shows the journal: a table of the runs in the order of time and a summary
       per level (runs, mean grade, how many runs got each grade 0-12). --since

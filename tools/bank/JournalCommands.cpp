@@ -1,16 +1,14 @@
 #include "bank/JournalCommands.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
 
-#include "bank/BankFiles.h"
 #include "bank/BankTool.h"
 #include "bank/ResultsPlace.h"
 #include "bank/ResultsReport.h"
+#include "bank/ToolPlatform.h"
 #include "core/Errors.h"
 #include "core/JournalFile.h"
+#include "core/Platform.h"
 
 namespace bank {
 namespace {
@@ -80,67 +78,30 @@ std::optional<int> ResolveLastFolder(const std::vector<std::string>& positional,
     return ResolveFolder(positional, index, defaultFolder, folder, err);
 }
 
-// An open folder that closes itself.
-class TFolderHandle {
-public:
-    explicit TFolderHandle(int handle) : FHandle(handle) {}
-    ~TFolderHandle()
-    {
-        if (FHandle >= 0)
-            ::close(FHandle);
-    }
-    TFolderHandle(const TFolderHandle&) = delete;
-    TFolderHandle& operator=(const TFolderHandle&) = delete;
-    int Get() const { return FHandle; }
-
-private:
-    int FHandle;
-};
-
-// Gives the journal's folder the shared mode through a handle on the folder itself, opened by its
-// name in its parent without following a link, so that a link put in its place is never followed
-// to some other folder. A folder that already has the mode is left alone: switching on again
-// works also for a teacher who does not own the folder another teacher made.
-bool ShareFolder(int parent, const std::string& leaf, std::string& reason)
-{
-    const TFolderHandle folder(::openat(parent, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info {};
-    if (folder.Get() < 0 || ::fstat(folder.Get(), &info) != 0) {
-        reason = SystemReason(errno);
-        return false;
-    }
-    if ((info.st_mode & 07777) == 01777)
-        return true;
-    if (::fchmod(folder.Get(), 01777) != 0) {
-        reason = SystemReason(errno);
-        return false;
-    }
-    return true;
-}
-
 std::string Shown(const TResultsPlace& place)
 {
     return place.Link ? place.Name + " → " + place.Folder : place.Name;
 }
 
+// Where the journal's folder lies; false once it is said why that cannot be told.
+bool LocateOrSay(const std::string& folder, TResultsPlace& place, std::ostream& err)
+{
+    std::string reason;
+    if (LocateResults(folder, place, reason))
+        return true;
+    err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+    return false;
+}
+
 int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 {
-    struct stat programFolder {};
-    if (::stat(folder.c_str(), &programFolder) != 0)
-        return UsageError(err, "папки «" + folder + "» немає");
     TResultsPlace place;
-    std::string reason;
-    if (!LocateResults(folder, place, reason)) {
-        err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+    if (!LocateOrSay(folder, place, err))
         return ExitFindings;
-    }
-    // The folder is made by its name in its parent, so only its last name could be a link, and
-    // that one is never followed: a link to a link is refused rather than chased.
-    const TFolderHandle parent(::open(place.Parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (parent.Get() < 0) {
-        const int error = errno;
+    TJournalParent parent(place);
+    if (const TSystemError error = parent.Open()) {
         err << "rotanik-bank: ";
-        if (place.Link && (error == ENOENT || error == ENOTDIR))
+        if (place.Link && (error.Kind == ekNotFound || error.Kind == ekNotFolder))
             err << "«Results» веде до «" << place.Folder << "», але папки «" << place.Parent << "» немає";
         else
             err << "не вдалося відкрити папку «" << place.Parent << "»: " << SystemReason(error);
@@ -148,38 +109,36 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
         return ExitFindings;
     }
     bool existed = false;
-    if (::mkdirat(parent.Get(), place.Leaf.c_str(), 0755) != 0) {
-        const int error = errno;
-        struct stat info {};
-        if (error != EEXIST || ::fstatat(parent.Get(), place.Leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISDIR(info.st_mode)) {
-            err << "rotanik-bank: не вдалося створити папку «" << place.Folder << "»: ";
-            if (error != EEXIST)
-                err << SystemReason(error);
-            else if (S_ISLNK(info.st_mode))
-                err << "на її місці лежить ще одне посилання, за яким програма не йде";
-            else
-                err << "на її місці лежить файл";
-            if (error == EACCES || error == EPERM)
-                err << ". Увімкнути журнал може той, хто має право писати в папку «" << place.Parent << "»";
-            err << "\n";
-            return ExitFindings;
-        }
-        existed = true;
+    TInTheWay inTheWay = iwNothing;
+    if (const TSystemError error = parent.MakeFolder(existed, inTheWay)) {
+        err << "rotanik-bank: не вдалося створити папку «" << place.Folder << "»: ";
+        if (inTheWay == iwLink)
+            err << "на її місці лежить ще одне посилання, за яким програма не йде";
+        else if (inTheWay == iwFile)
+            err << "на її місці лежить файл";
+        else
+            err << SystemReason(error);
+        if (error.Kind == ekDenied)
+            err << ". Увімкнути журнал може той, хто має право писати в папку «" << place.Parent << "»";
+        err << "\n";
+        return ExitFindings;
     }
     out << (existed ? "Журнал результатів уже ввімкнено: " : "Журнал результатів увімкнено: ") << Shown(place)
         << "\n";
-    if (SharesResultsFolder(programFolder.st_gid, ::getegid(), ::geteuid())) {
-        if (ShareFolder(parent.Get(), place.Leaf, reason)) {
-            out << "Папка відкрита для запису всім користувачам, з «липким» бітом (режим 1777): кожен учень "
-                   "дописує лише свій файл і не може видалити чужий.\n";
-        } else {
-            err << "rotanik-bank: не вдалося відкрити папку для запису всім користувачам (" << reason
-                << "); учні з іншими обліковими записами не зможуть у неї писати.\n";
-            return ExitFindings;
-        }
+    TSystemError shareError;
+    switch (parent.Share(folder, shareError)) {
+    case TJournalParent::shNotNeeded:
+        break;
+    case TJournalParent::shShared:
+        out << "Папка відкрита для запису всім користувачам, з «липким» бітом (режим 1777): кожен учень "
+               "дописує лише свій файл і не може видалити чужий.\n";
+        break;
+    case TJournalParent::shFailed:
+        err << "rotanik-bank: не вдалося відкрити папку для запису всім користувачам (" << SystemReason(shareError)
+            << "); учні з іншими обліковими записами не зможуть у неї писати.\n";
+        return ExitFindings;
     }
-    out << "Кожен завершений тест допише рядок у файл Results/<комп'ютер>_<користувач>.csv. "
+    out << "Кожен завершений тест допише рядок у файл Results" << PathSeparator << "<комп'ютер>_<користувач>.csv. "
            "Звіт: rotanik-bank results\n";
     return ExitOk;
 }
@@ -187,25 +146,23 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
 {
     TResultsPlace place;
-    std::string reason;
-    if (!LocateResults(folder, place, reason)) {
-        err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
+    if (!LocateOrSay(folder, place, err))
         return ExitFindings;
-    }
-    struct stat info {};
-    if (::lstat(place.Folder.c_str(), &info) != 0) {
+    std::error_code statusError;
+    const auto status = std::filesystem::symlink_status(PathFromUtf8(place.Folder), statusError);
+    if (!std::filesystem::exists(status)) {
         if (place.Link)
             out << "Журнал результатів уже вимкнено: папки «" << place.Folder << "», до якої веде Results, немає.\n";
         else
             out << "Журнал результатів уже вимкнено: папки Results немає.\n";
         return ExitOk;
     }
-    if (!S_ISDIR(info.st_mode)) {
+    if (!std::filesystem::is_directory(status)) {
         err << "rotanik-bank: «" << place.Folder << "» — не папка; її не чіпаю.\n";
         return ExitFindings;
     }
-    // rmdir never follows a link in the folder's place, so only the folder itself can go.
-    if (::rmdir(place.Folder.c_str()) == 0) {
+    const TSystemError error = RemoveEmptyFolder(place.Folder);
+    if (!error) {
         out << "Журнал результатів вимкнено: порожню папку " << (place.Link ? "«" + place.Folder + "»" : "Results")
             << " видалено.";
         if (place.Link)
@@ -213,8 +170,7 @@ int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
         out << "\n";
         return ExitOk;
     }
-    const int error = errno;
-    if (error != ENOTEMPTY && error != EEXIST) {
+    if (error.Kind != ekNotEmpty && error.Kind != ekExists) {
         err << "rotanik-bank: не вдалося видалити папку «" << place.Folder << "»: " << SystemReason(error) << "\n";
         return ExitFindings;
     }
@@ -308,26 +264,27 @@ std::optional<int> RunJournalCommands(const std::vector<std::string>& args, cons
 
 void WriteJournalCheck(const std::string& folder, std::ostream& out)
 {
+    namespace fs = std::filesystem;
     const std::string results = ResultsFolderName(folder);
-    struct stat info {};
-    if (::lstat(results.c_str(), &info) != 0)
+    std::error_code error;
+    const fs::file_status byName = fs::symlink_status(PathFromUtf8(results), error);
+    if (!fs::exists(byName))
         return;
-    const bool link = S_ISLNK(info.st_mode);
-    const bool reached = ::stat(results.c_str(), &info) == 0;
-    if (!reached && errno == ENOENT && link)
+    const fs::file_status reached = fs::status(PathFromUtf8(results), error);
+    if (fs::is_symlink(byName) && error == std::errc::no_such_file_or_directory)
         return;  // a link to a folder not made yet, as the package ships it: the journal is off
-    if (!reached || !S_ISDIR(info.st_mode)) {
+    if (!fs::is_directory(reached)) {
         out << "Журнал результатів: помилка: «Results» у папці програми — не папка; результати не записуються.\n";
         return;
     }
-    if (::access(results.c_str(), W_OK | X_OK) != 0) {
-        out << "Журнал результатів: помилка: у папку Results не можна писати (" << SystemReason(errno)
+    if (const TSystemError denied = CheckWriteAccess(results)) {
+        out << "Журнал результатів: помилка: у папку Results не можна писати (" << SystemReason(denied)
             << "); результати тестів не записуються.\n";
         return;
     }
-    const std::string own = results + "/" + JournalFileName(CurrentComputerName(), CurrentLoginName());
-    struct stat file {};
-    if (::lstat(own.c_str(), &file) == 0 && (!S_ISREG(file.st_mode) || ::access(own.c_str(), W_OK) != 0)) {
+    const std::string own = results + PathSeparator + JournalFileName(CurrentComputerName(), CurrentLoginName());
+    const fs::file_status file = fs::symlink_status(PathFromUtf8(own), error);
+    if (fs::exists(file) && (!fs::is_regular_file(file) || CheckWriteAccess(own))) {
         out << "Журнал результатів: помилка: у файл «" << own
             << "» не можна дописувати; результати цього користувача не записуються.\n";
         return;

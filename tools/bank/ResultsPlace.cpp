@@ -1,34 +1,10 @@
 #include "bank/ResultsPlace.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
-
+#include "bank/ToolPlatform.h"
 #include "core/Errors.h"
 #include "core/JournalFile.h"
 
 namespace bank {
-namespace {
-
-bool ReadLink(const std::string& name, std::string& target, std::string& reason)
-{
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t length = ::readlink(name.c_str(), buffer.data(), buffer.size());
-        if (length < 0) {
-            reason = SystemReason(errno);
-            return false;
-        }
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            target.assign(buffer.data(), static_cast<std::size_t>(length));
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-}  // namespace
 
 bool LocateResults(const std::string& programFolder, TResultsPlace& place, std::string& reason)
 {
@@ -37,22 +13,27 @@ bool LocateResults(const std::string& programFolder, TResultsPlace& place, std::
     place.Folder = place.Name;
     place.Parent = programFolder;
     place.Leaf = "Results";
-    struct stat info {};
-    if (::lstat(place.Name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+    std::string target;
+    TSystemError error;
+    switch (ReadResultsLink(place.Name, target, error)) {
+    case lkNoLink:
         return true;
+    case lkUnreadable:
+        place.Link = true;
+        reason = SystemReason(error);
+        return false;
+    case lkLink:
+        break;
+    }
 
     place.Link = true;
-    std::string target;
-    if (!ReadLink(place.Name, target, reason))
-        return false;
-    if (!target.starts_with('/'))
+    if (!IsAbsolutePath(target))
         target = programFolder + target;
-    while (target.size() > 1 && target.ends_with('/'))
+    while (target.size() > 1 && IsPathSeparator(target.back()))
         target.pop_back();
-    const std::size_t slash = target.rfind('/');
     place.Folder = target;
-    place.Parent = target.substr(0, slash + 1);
-    place.Leaf = target.substr(slash + 1);
+    place.Leaf = FileNamePart(target);
+    place.Parent = target.substr(0, target.size() - place.Leaf.size());
     if (place.Leaf.empty() || place.Leaf == "." || place.Leaf == "..") {
         reason = "посилання веде не до папки з ім'ям, а до «" + target + "»";
         return false;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <dirent.h>
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "bank/LevelName.h"
 #include "bank/Utf8Text.h"
 #include "core/Errors.h"
-#include "core/FileIo.h"
 #include "core/Grade.h"
+#include "core/Platform.h"
 
 namespace bank {
 namespace {
@@ -18,7 +17,7 @@ namespace {
 constexpr std::size_t SkippedShown = 10;
 // A journal file grows by some 80 bytes a test; anything near this size was not written by the
 // program, and reading it whole would only tie up the teacher's memory.
-constexpr off_t LargestJournalFile = 64 * 1024 * 1024;
+constexpr std::uintmax_t LargestJournalFile = 64 * 1024 * 1024;
 constexpr int GradeCount = 13;  // "0" to "12"
 
 bool EndsWithCsv(const std::string& name)
@@ -28,21 +27,6 @@ bool EndsWithCsv(const std::string& name)
     std::string suffix = name.substr(name.size() - 4);
     std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
     return suffix == ".csv";
-}
-
-std::vector<std::string> FolderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A file name as it may be shown on a terminal: no control characters, valid UTF-8.
@@ -142,21 +126,24 @@ std::string SpreadsheetSafe(const std::string& field)
 TJournalContents ReadJournalFolder(const std::string& resultsFolder)
 {
     TJournalContents contents;
-    for (const std::string& name : FolderNames(resultsFolder)) {
-        const std::string path = resultsFolder + "/" + name;
-        struct stat info {};
+    std::vector<std::string> names = FolderNames(resultsFolder);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = resultsFolder + PathSeparator + name;
+        std::error_code statusError;
         // Only regular files are read: a pipe would wait for a writer for ever.
-        if (!EndsWithCsv(name) || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (!EndsWithCsv(name) || !std::filesystem::is_regular_file(PathFromUtf8(path), statusError)) {
             ++contents.OtherFiles;
             continue;
         }
-        if (info.st_size > LargestJournalFile) {
+        const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), statusError);
+        if (!statusError && size > LargestJournalFile) {
             contents.Unreadable.push_back(Printable(name) + " (завеликий для журналу: " +
-                                          std::to_string(info.st_size / (1024 * 1024)) + " МБ)");
+                                          std::to_string(size / (1024 * 1024)) + " МБ)");
             continue;
         }
         std::string bytes;
-        if (const int error = ReadWholeFile(path, bytes)) {
+        if (const TSystemError error = ReadWholeFile(path, bytes)) {
             contents.Unreadable.push_back(Printable(name) + " (" + SystemReason(error) + ")");
             continue;
         }
@@ -243,7 +230,7 @@ void WriteResultsTable(const std::vector<TJournalRow>& rows, std::ostream& out)
             line.push_back(std::to_string(count));
         totals.push_back(std::move(line));
     }
-    out << "\nПідсумок за рівнями (скільки проходжень отримало кожну оцінку 0–12):\n";
+    out << "\nПідсумок за рівнями (скільки разів поставлено кожну оцінку 0–12):\n";
     std::vector<bool> right(totals[0].size(), true);
     right[0] = false;
     WriteColumns(totals, right, out);

@@ -1,4 +1,5 @@
-// The one entry of the clip module "rotanik-clip.so": the clip decoder, with FFmpeg behind it.
+// The one entry of the clip module "rotanik-clip.so" (".dll" on Windows): the clip decoder, with
+// FFmpeg behind it.
 #include "media/ClipDecoder.h"
 #include "media/ClipModule.h"
 

@@ -1,0 +1,30 @@
+// What the platform interface says on Linux, in the system's own words.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "core/Errors.h"
+#include "core/Platform.h"
+
+TEST(PlatformPosix, PathsAndModules)
+{
+    EXPECT_EQ(PathSeparator, '/');
+    EXPECT_FALSE(IsPathSeparator('\\'));  // a legal character in a Linux file name
+    EXPECT_TRUE(IsAbsolutePath("/usr/lib/rotanik/rotanik-clip.so"));
+    for (const char* relative : {"", "rotanik-clip.so", "./rotanik-clip.so", "C:\\Tests\\rotanik-clip.dll"})
+        EXPECT_FALSE(IsAbsolutePath(relative)) << relative;
+    EXPECT_EQ(ModuleFileSuffix, ".so");
+    EXPECT_TRUE(ExecutableFolder().ends_with("/"));
+}
+
+// The messages quote strerror, so that they read as every other program's on the system.
+TEST(PlatformPosix, ErrorsAreErrnoValues)
+{
+    EXPECT_EQ(SystemErrorOfKind(ekIsFolder).Code, EISDIR);
+    EXPECT_EQ(SystemReason(SystemErrorOfKind(ekIsFolder)), "Is a directory");
+    EXPECT_EQ(SystemReason(SystemErrorOfKind(ekNotFound)), "No such file or directory");
+    errno = EACCES;
+    EXPECT_EQ(LastSystemError().Kind, ekDenied);
+    errno = EROFS;  // a read-only file system is no permission that somebody else has
+    EXPECT_EQ(LastSystemError().Kind, ekOther);
+}
