@@ -60,6 +60,6 @@ endfunction()
 
 # A test the Windows build leaves out, listed with the reason as skipped rather than missing.
 function(rotanik_windows_skipped_test name reason)
-  add_test(NAME ${name} COMMAND sh -c "echo 'SKIP: ${reason}'; exit 77")
+  add_test(NAME ${name} COMMAND sh -c "echo \"SKIP: $1\"; exit 77" sh "${reason}")
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()

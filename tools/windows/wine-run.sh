@@ -41,6 +41,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine takes the Windows locale from LC_ALL; the Linux locale itself need not exist.
 locale=${ROTANIK_WINE_LOCALE:-uk_UA.UTF-8}
 
+# Wine keeps the build machine's QT_ variables from Windows programs, as they are meant for the
+# Linux Qt, but passes them on when they carry its prefix WINE: the tests' QT_QPA_PLATFORM and the
+# like reach the program that way.
+for name in $(compgen -e); do
+  [[ $name == QT_* ]] && export "WINE$name=${!name}"
+done
+
 # Z: is the root of the Linux file system in every Wine prefix.
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 
