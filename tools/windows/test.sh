@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+# The fonts the windows are drawn with and the virtual display, as for the Linux passes.
+./tools/install-deps.sh
 tools/windows/build.sh
 build=${ROTANIK_WINDOWS_BUILD:-build-windows}
 

@@ -5,9 +5,9 @@
 #
 #   wine-run.sh --prefix DIR --dlls DIR:DIR... [--qttest] [--timeout S] -- PROGRAM.exe [ARGS...]
 #
-# --prefix  the Wine prefix, made on first use (wineboot -i) with what the windows need:
-#           "MS Sans Serif" and "Times New Roman" stand for the Liberation fonts the Linux build
-#           uses, as Wine has neither
+# --prefix  the Wine prefix, made on first use (wineboot -i) with what the windows need: the
+#           Liberation and DejaVu fonts the Linux build uses in Windows' font folder, and
+#           "MS Sans Serif" and "Times New Roman", which Wine lacks, standing for Liberation
 # --dlls    folders searched for DLLs after the program's own (WINEPATH): the libraries' prefix
 #           and the MinGW runtime
 # --qttest  the program is a QtTest program: QtTest writes to the debugger channel when its
@@ -44,6 +44,7 @@ locale=${ROTANIK_WINE_LOCALE:-uk_UA.UTF-8}
 # Wine keeps the build machine's QT_ variables from Windows programs, as they are meant for the
 # Linux Qt, but passes them on when they carry its prefix WINE: the tests' QT_QPA_PLATFORM and the
 # like reach the program that way.
+export QT_QPA_FONTDIR=${QT_QPA_FONTDIR:-'C:\fonts'}
 for name in $(compgen -e); do
   [[ $name == QT_* ]] && export "WINE$name=${!name}"
 done
@@ -60,18 +61,31 @@ wine_quietly() { quietly env LC_ALL="$locale" "$wine" "$@"; }
 mkdir -p "$(dirname "$wineprefix")"
 exec 8>"$wineprefix.lock"
 flock 8
-if [[ ! -f $wineprefix/.rotanik-ready ]]; then
+# The prefix, made once; a prefix made by an older version of these steps is made anew.
+setup_version=4
+if [[ $(cat "$wineprefix/.rotanik-ready" 2>/dev/null) != "$setup_version" ]]; then
   rm -rf "$wineprefix"
   wine_quietly wineboot -i
   reg=$(mktemp --suffix=.reg)
+  # Wine lists a replacement under the replaced name, so Qt's windows platform finds it.
   printf '%s\r\n' 'REGEDIT4' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+    '"MS Sans Serif"="Liberation Sans"' \
+    '"Times New Roman"="Liberation Serif"' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
     '"MS Sans Serif"="Liberation Sans"' \
     '"Times New Roman"="Liberation Serif"' >"$reg"
   wine_quietly regedit /S "$(windows_path "$reg")"
   rm -f "$reg"
+  # The offscreen platform reads font files from one folder of its own (QT_QPA_FONTDIR), and
+  # knows neither substitutes nor aliases: a family it lacks gets the first it has. The Linux
+  # build's Liberation Sans and Serif, so that is Liberation Sans.
+  mkdir -p "$wineprefix/drive_c/fonts"
+  for font in /usr/share/fonts/truetype/liberation/LiberationS*.ttf; do
+    [[ -f $font ]] && ln -sf "$font" "$wineprefix/drive_c/fonts/"
+  done
   quietly wineserver -w
-  touch "$wineprefix/.rotanik-ready"
+  echo "$setup_version" >"$wineprefix/.rotanik-ready"
 fi
 # One server for the prefix, kept for half a minute after its last program, with Wine's services
 # started at once: a suite starts hundreds of programs, and a new server and services would cost
