@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/Cp1251.h"
+#include "core/Platform.h"
 #include "core/ProgIni.h"
 #include "support/TinyMusic.h"
 #include "ui/ProgramFolder.h"
@@ -25,14 +26,16 @@ TProgramFolderFixture::~TProgramFolderFixture()
     SetProgramFolder(std::string());
 }
 
+// In the system's own form ("C:\Users\...\Nuz\nuz0.tx" on Windows), as the program builds its
+// names on the executable's folder and shows them in its messages.
 QString TProgramFolderFixture::Path(const QString& relative) const
 {
-    return relative.isEmpty() ? FDir.path() : FDir.filePath(relative);
+    return QDir::toNativeSeparators(relative.isEmpty() ? FDir.path() : FDir.filePath(relative));
 }
 
 std::string TProgramFolderFixture::ExeDir() const
 {
-    return QDir(FDir.path()).absolutePath().toStdString() + "/";
+    return QDir::toNativeSeparators(QDir(FDir.path()).absolutePath()).toStdString() + PathSeparator;
 }
 
 void TProgramFolderFixture::WriteFile(const QString& relative, const QByteArray& bytes) const
