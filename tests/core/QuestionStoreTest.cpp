@@ -150,6 +150,12 @@ TEST(QuestionStore, ReplacingIsAskedWithTheSettingsLockReleasedAndOnlyOnce)
     TProgramFolder folder;
     WriteBytes(folder / "Nuz/nuz0.tx", Question("old", "1", "0", "0"));
     const std::string text = Question("new", "0", "1", "0");
+    {
+        // The look at the lock below sees the program's own.
+        TFileLock held;
+        ASSERT_FALSE(held.Acquire(folder / "prog.ini.lock"));
+        ASSERT_FALSE(LockIsFree(folder / "prog.ini.lock"));
+    }
 
     int asked = 0;
     const TSaveResult result = SaveNewQuestion(folder.Path(), lvEasy, text, [&](const std::string&) {

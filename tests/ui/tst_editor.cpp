@@ -231,10 +231,23 @@ private slots:
         QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(lines.join("\r\n")));
     }
 
+    void saveNumbersPerLevel_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("program folder") << QString();
+        QTest::newRow("Cyrillic letters and blanks") << CyrillicFolder;
+    }
+
     // With no prog.ini, a question of level Середні goes to Ser/ser0.tx; the next of the same text
     // to ser1.tx; switching the level advances only that level's counter.
     void saveNumbersPerLevel()
     {
+        QFETCH(QString, folder);
+        if (!folder.isEmpty()) {
+            RenewFolder(FFolder, folder);
+            FFolder->MakeLevelFolders();
+            Form2->FormCreate();
+        }
         const QString text = Question("Столиця України?", "0", "1", "0");
         Form2->SetMemoText(text);
         Form2->RadioButton2->setChecked(true);

@@ -14,9 +14,10 @@
 #include "ui/ProgramFolder.h"
 #include "ui/TextCodec.h"
 
-TProgramFolderFixture::TProgramFolderFixture()
+TProgramFolderFixture::TProgramFolderFixture(const QString& inside)
+    : FFolder(inside.isEmpty() ? FDir.path() : FDir.filePath(inside))
 {
-    if (!FDir.isValid())
+    if (!FDir.isValid() || !QDir().mkpath(FFolder))
         throw std::runtime_error("no temporary folder for the program folder fixture");
     SetProgramFolder(ExeDir());
 }
@@ -30,12 +31,12 @@ TProgramFolderFixture::~TProgramFolderFixture()
 // names on the executable's folder and shows them in its messages.
 QString TProgramFolderFixture::Path(const QString& relative) const
 {
-    return QDir::toNativeSeparators(relative.isEmpty() ? FDir.path() : FDir.filePath(relative));
+    return QDir::toNativeSeparators(relative.isEmpty() ? FFolder : QDir(FFolder).filePath(relative));
 }
 
 std::string TProgramFolderFixture::ExeDir() const
 {
-    return QDir::toNativeSeparators(QDir(FDir.path()).absolutePath()).toStdString() + PathSeparator;
+    return QDir::toNativeSeparators(QDir(FFolder).absolutePath()).toStdString() + PathSeparator;
 }
 
 void TProgramFolderFixture::WriteFile(const QString& relative, const QByteArray& bytes) const
@@ -139,8 +140,8 @@ QByteArray Cp1251(const QString& text)
     return QByteArray::fromStdString(Utf8ToCp1251(text.toStdString()).Bytes);
 }
 
-void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder)
+void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder, const QString& inside)
 {
     folder.reset();
-    folder = std::make_unique<TProgramFolderFixture>();
+    folder = std::make_unique<TProgramFolderFixture>(inside);
 }
