@@ -57,6 +57,6 @@ set -e
 if [[ $rc -ne 0 ]]; then
   echo "---- what did not build (whole log: $log) ----"
   grep -E '^FAILED:' "$log" | sed -E 's/^FAILED: //' | awk '{ print $1 }' | sort -u
-  grep -oE '^[^ :]+\.(cpp|h):[0-9]+:[0-9]+: error' "$log" | cut -d: -f1 | sort | uniq -c | sort -rn
+  grep -oE '^[^ :]+\.(cpp|h):[0-9]+:[0-9]+: (fatal )?error' "$log" | cut -d: -f1 | sort | uniq -c | sort -rn
 fi
 exit $rc
