@@ -5,17 +5,24 @@
 # tests/fuzz briefly included; any finding fails it.
 # Needs no display and no sound card: windows use Qt's offscreen platform, sound SDL's dummy driver.
 #
-#   ./test.sh [--fast] [ctest arguments ...]
+#   ./test.sh [--fast] [--windows] [ctest arguments ...]
 #
 # --fast, or ROTANIK_FAST=1, skips the sanitizer pass for a quick local run. CI (CI=true) always
 # runs it.
+# --windows adds the Windows pass last: the cross-built suite under Wine (tools/windows/test.sh),
+# which builds the Windows libraries' cache first where it is missing.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 fast=${ROTANIK_FAST:-0}
+windows=0
 ctest_args=()
 for arg in "$@"; do
-  if [[ $arg == --fast ]]; then fast=1; else ctest_args+=("$arg"); fi
+  case $arg in
+    --fast) fast=1 ;;
+    --windows) windows=1 ;;
+    *) ctest_args+=("$arg") ;;
+  esac
 done
 if [[ ${CI:-} == true && $fast != 0 ]]; then
   echo "CI: the sanitizer pass runs all the same."
@@ -34,9 +41,13 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "${ctest_args[@]}"
 
 if [[ $fast != 0 ]]; then
   echo "Sanitizer pass skipped (--fast)."
-  exit 0
+else
+  checked=build-asan
+  ./tests/sanitizer/configure.sh "$checked"
+  cmake --build "$checked" -j"$(nproc)"
+  ctest --test-dir "$checked" --output-on-failure -j"$(nproc)" "${ctest_args[@]}"
 fi
-checked=build-asan
-./tests/sanitizer/configure.sh "$checked"
-cmake --build "$checked" -j"$(nproc)"
-ctest --test-dir "$checked" --output-on-failure -j"$(nproc)" "${ctest_args[@]}"
+
+if [[ $windows != 0 ]]; then
+  ./tools/windows/test.sh "${ctest_args[@]}"
+fi

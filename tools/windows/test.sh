@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The Windows pass: cross-builds everything (tools/windows/build.sh, which builds the libraries'
+# cache where it is missing) and runs the whole suite under wine64, on a virtual X display, since
+# Wine draws even the offscreen platform's windows through its X11 driver.
+#
+#   tools/windows/test.sh [ctest arguments ...]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+# The fonts the windows are drawn with and the virtual display, as for the Linux passes.
+./tools/install-deps.sh
+tools/windows/build.sh
+build=${ROTANIK_WINDOWS_BUILD:-build-windows}
+
+# Every test has a time limit: a modal box under Wine waits for ever. The window tests set their
+# own; the runner (tools/windows/wine-run.sh) stops a program a little earlier.
+set +e
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 300 "$@"
+rc=$?
+set -e
+# The Wine server of the build's prefix would linger for a few seconds after the last program.
+WINEPREFIX=$PWD/$build/wine wineserver -k 2>/dev/null || true
+exit $rc
