@@ -39,6 +39,8 @@ file(GLOB ROTANIK_WINDOWS_CLIP_DLLS ${ROTANIK_WINDOWS_PREFIX}/bin/avformat-*.dll
 # would otherwise stop the suite.
 set(ROTANIK_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "The Wine prefix the tests run in")
 string(REPLACE ";" ":" rotanik_dll_folders "${ROTANIK_WINDOWS_DLL_FOLDERS}")
+# For the scripts that run the build's programs under Wine themselves (tools/windows/*.sh).
+set(ROTANIK_WINDOWS_DLL_PATH "${rotanik_dll_folders}" CACHE INTERNAL "DLL folders for wine-run.sh --dlls")
 set(ROTANIK_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../tools/windows/wine-run.sh --prefix ${ROTANIK_WINE_PREFIX}
     --dlls ${rotanik_dll_folders})
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ROTANIK_WINE_RUN} --)

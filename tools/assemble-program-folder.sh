@@ -8,11 +8,16 @@ folder=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 mkdir -p "$folder"
-for exe in "$build"/src/app/rotanik "$build"/tools/bank/rotanik-bank; do
-  [[ -x "$exe" ]] && install -m 755 "$exe" "$folder/"
+# The Linux build's programs, or the Windows build's (tools/windows/build.sh).
+for exe in "$build"/src/app/rotanik{,.exe} "$build"/tools/bank/rotanik-bank{,.exe}; do
+  [[ -f "$exe" && -x "$exe" ]] && install -m 755 "$exe" "$folder/"
 done
-# The About window's clip decoder, loaded from beside the program when the clip is first shown.
-[[ -f "$build/src/app/rotanik-clip.so" ]] && install -m 644 "$build/src/app/rotanik-clip.so" "$folder/"
+# The About window's clip decoder, loaded from beside the program when the clip is first shown;
+# on Windows with FFmpeg's DLLs, which it finds only there.
+for module in "$build"/src/app/rotanik-clip.so "$build"/src/app/rotanik-clip.dll \
+              "$build"/src/app/{avcodec,avformat,avutil,swscale}-*.dll; do
+  [[ -f "$module" ]] && install -m 644 "$module" "$folder/"
+done
 
 for media in test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI; do
   [[ -f "$root/assets/$media" ]] && install -m 644 "$root/assets/$media" "$folder/"

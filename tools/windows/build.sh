@@ -24,6 +24,13 @@ prefix=$(tools/windows/build-deps.sh | tail -n1)
 build=${ROTANIK_WINDOWS_BUILD:-build-windows}
 
 mkdir -p "$build"
+# A new libraries' prefix (a new cache key) starts the configuration afresh: the cache would keep
+# the old prefix's packages.
+if [[ -f $build/CMakeCache.txt ]] &&
+   ! grep -qxF "ROTANIK_WINDOWS_PREFIX:UNINITIALIZED=$prefix" "$build/CMakeCache.txt" &&
+   ! grep -qxF "ROTANIK_WINDOWS_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DROTANIK_WINDOWS_PREFIX="$prefix" \
@@ -50,6 +57,6 @@ set -e
 if [[ $rc -ne 0 ]]; then
   echo "---- what did not build (whole log: $log) ----"
   grep -E '^FAILED:' "$log" | sed -E 's/^FAILED: //' | awk '{ print $1 }' | sort -u
-  grep -oE '^[^ :]+\.(cpp|h):[0-9]+:[0-9]+: error' "$log" | cut -d: -f1 | sort | uniq -c | sort -rn
+  grep -oE '^[^ :]+\.(cpp|h):[0-9]+:[0-9]+: (fatal )?error' "$log" | cut -d: -f1 | sort | uniq -c | sort -rn
 fi
 exit $rc

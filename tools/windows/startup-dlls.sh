@@ -19,7 +19,7 @@ if [[ -z ${ROTANIK_STARTUP_DLLS_INSIDE:-} ]]; then
 fi
 
 runner=(tools/windows/wine-run.sh --prefix "$PWD/$build/wine")
-runner+=(--dlls "$(sed -n 's/^ROTANIK_WINDOWS_DLL_FOLDERS:INTERNAL=//p' "$build/CMakeCache.txt" | tr ';' ':')")
+runner+=(--dlls "$(sed -n 's/^ROTANIK_WINDOWS_DLL_PATH:INTERNAL=//p' "$build/CMakeCache.txt")")
 
 # The first mapped window of at least 200 x 100 pixels, which no hidden helper window of Wine has.
 window_shown() {
@@ -31,6 +31,12 @@ window_shown() {
   done
   return 1
 }
+
+# The program starts from a program folder with its media and banks, as a school has it; the
+# libraries stay where the build finds them.
+folder=$build/startup-dlls/Rotanik
+rm -rf "$build/startup-dlls"
+./tools/assemble-program-folder.sh "$build" "$folder"
 
 measure() {
   local name=$1 exe=$2 trace
@@ -47,7 +53,7 @@ measure() {
     fi
   done
   local snapshot
-  snapshot=$(grep -a 'Loaded L"' "$trace" || true)
+  snapshot=$(grep -a 'Loaded L"' "$trace" | grep -aiv '\.exe"' || true)
   WINEPREFIX=$PWD/$build/wine wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   local own system
@@ -62,4 +68,4 @@ measure() {
 }
 
 measure "bare Qt window" "$build/bench/reference/rotanik_reference.exe"
-measure "rotanik.exe" "$build/src/app/rotanik.exe"
+measure "rotanik.exe" "$folder/rotanik.exe"
