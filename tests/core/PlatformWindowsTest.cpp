@@ -7,6 +7,7 @@
 #include "core/WindowsApi.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -49,8 +50,16 @@ std::string Read(const std::string& fileName)
 // Another program, as an antivirus or the search indexer, holding a file open without sharing for
 // a while: the file's name, the milliseconds.
 const TChildRole FileHolder("holds-file-unshared", [](const std::vector<std::string>& arguments) {
-    const HANDLE held = ::CreateFileW(WideFromUtf8(arguments.at(0)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The test's own look at the file may hold it open a moment: a refusal to share is waited out.
+    HANDLE held = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 1000 && held == INVALID_HANDLE_VALUE; ++attempt) {
+        held = ::CreateFileW(WideFromUtf8(arguments.at(0)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (held == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_SHARING_VIOLATION)
+            return 1;
+        if (held == INVALID_HANDLE_VALUE)
+            ::Sleep(1);
+    }
     if (held == INVALID_HANDLE_VALUE)
         return 1;
     ::Sleep(static_cast<DWORD>(std::stoul(arguments.at(1))));
@@ -199,9 +208,13 @@ namespace {
 
 // A copy of the program saving ten questions into the hard level: the program folder.
 const TChildRole HardSaver("saves-hard-questions", [](const std::vector<std::string>& arguments) {
-    for (int i = 0; i < 10; ++i)
-        if (SaveNewQuestion(arguments.at(0), lvHard, Question, nullptr).Status != ssSaved)
+    for (int i = 0; i < 10; ++i) {
+        const TSaveResult saved = SaveNewQuestion(arguments.at(0), lvHard, Question, nullptr);
+        if (saved.Status != ssSaved) {
+            std::fprintf(stderr, "save %d: status %d at number %d\n", i, static_cast<int>(saved.Status), saved.Number);
             return 1;
+        }
+    }
     return 0;
 });
 
