@@ -5,12 +5,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/WindowLook.h"
+
 namespace {
 
 // Buttons carry their own texts so that the captions do not depend on the system's language.
 int ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool yesNo)
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton);
+    ApplyFixedDialogFrame(&box);
     box.setWindowModality(Qt::ApplicationModal);
     if (yesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);

@@ -1,6 +1,7 @@
 #include "ui/WindowLook.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
@@ -29,6 +30,15 @@ void ApplyWindowLook(QWidget* window)
     QPalette face = window->palette();
     face.setColor(QPalette::Window, ButtonFaceColor());
     window->setPalette(face);
+}
+
+void ApplyFixedDialogFrame(QWidget* window)
+{
+    // Without a system menu Windows gives a dialog its modal frame, which shows an icon only when
+    // the window has one of its own; an empty one keeps the program's icon off the title bar.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowIcon(QIcon());
 }
 
 void ResizeToOuterSize(QWidget* window, const QSize& outerSize)
