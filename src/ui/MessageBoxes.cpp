@@ -13,8 +13,10 @@ namespace {
 int ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool yesNo)
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton);
-    ApplyFixedDialogFrame(&box);
     box.setWindowModality(Qt::ApplicationModal);
+    // After the modality: a message box that is given its modality puts its window flags back to
+    // its own, a system menu and with it the program's icon in the title bar among them.
+    ApplyFixedDialogFrame(&box);
     if (yesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
