@@ -27,6 +27,7 @@ TForm3::TForm3(QWidget* parent)
     setWindowTitle(QStringLiteral("Пароль"));
     setAccessibleName(windowTitle());
     ApplyWindowLook(this);
+    ClearWindowIcon(this);
     resize(OuterSize);  // the client size until the first showing knows the frame
     move(470, 301);
 

@@ -35,9 +35,15 @@ void ApplyWindowLook(QWidget* window)
 void ApplyFixedDialogFrame(QWidget* window)
 {
     // Without a system menu Windows gives a dialog its modal frame, which shows an icon only when
-    // the window has one of its own; an empty one keeps the program's icon off the title bar.
+    // the window has one of its own.
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ClearWindowIcon(window);
+}
+
+void ClearWindowIcon(QWidget* window)
+{
+    // An empty icon set on purpose, rather than none, which would mean the program's.
     window->setWindowIcon(QIcon());
 }
 

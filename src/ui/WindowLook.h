@@ -35,6 +35,10 @@ void ApplyWindowLook(QWidget* window);
 // the window is first shown.
 void ApplyFixedDialogFrame(QWidget* window);
 
+// Keeps the program's icon off a window's title bar, for dialogs whose title bar has only the close
+// box: a window without an icon of its own is given the program's, which Windows shows.
+void ClearWindowIcon(QWidget* window);
+
 // Sizes a window so that with its frame it measures `outerSize`; the frame is known only once the
 // window has been shown, so this belongs to the first showing.
 void ResizeToOuterSize(QWidget* window, const QSize& outerSize);
