@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/WindowLook.h"
+
 namespace {
 
 // Buttons carry their own texts so that the captions do not depend on the system's language.
@@ -12,6 +14,9 @@ int ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
+    // After the modality: a message box that is given its modality puts its window flags back to
+    // its own, a system menu and with it the program's icon in the title bar among them.
+    ApplyFixedDialogFrame(&box);
     if (yesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
@@ -54,7 +59,7 @@ QString ApplicationTitle()
         name.truncate(dot);
     if (name.isEmpty())
         return name;
-    return name.left(1) + name.mid(1).toLower();
+    return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 QString ApplicationErrorText(const QString& message)

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -135,7 +136,11 @@ TForm1::TForm1()
     client->setAutoFillBackground(true);
     setCentralWidget(client);
     CreateControls(client);
-    setFixedSize(ClientWidth, menuBar()->sizeHint().height() + ClientHeight);
+    // The window is exactly the menu bar over the client area, and cannot be resized. The menu
+    // bar's height is the style's and known for certain only once the window is shown (the
+    // Windows style makes it a pixel taller then), so the layout keeps the size up to date
+    // rather than a size fixed now.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Both clocks run from program start; the creation handler stops the test's clock.
     Timer1 = new QTimer(this);

@@ -21,12 +21,16 @@ const QSize OuterSize(257, 149);
 }  // namespace
 
 TForm3::TForm3(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
 {
+    // The hints exactly as given (no system menu is added), and no icon: the title bar holds only
+    // the close box.
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Пароль"));
     setAccessibleName(windowTitle());
     ApplyWindowLook(this);
+    ClearWindowIcon(this);
     resize(OuterSize);  // the client size until the first showing knows the frame
     move(470, 301);
 

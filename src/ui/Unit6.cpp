@@ -1,7 +1,6 @@
 #include "ui/Unit6.h"
 
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include "media/ClipModule.h"
 #include "media/ClipTransparency.h"
 #include "ui/ProgramFolder.h"
+#include "ui/WindowLook.h"
 
 // The About picture is built into the program; a static library's resources need a nudge to be
 // linked in.
@@ -204,14 +204,13 @@ void TAnimate::paintEvent(QPaintEvent*)
 }
 
 TForm6::TForm6(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent)
 {
+    ApplyFixedDialogFrame(this);
     LoadAboutResources();
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Відомості про програму"));
     setAccessibleName(windowTitle());
-    setWindowIcon(QIcon());
     setFixedSize(528, 303);
     move(281, 195);
     QPalette look = palette();

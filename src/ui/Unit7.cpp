@@ -16,9 +16,9 @@
 #include "ui/Unit2.h"
 
 TForm7::TForm7(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
 {
+    ApplyFixedDialogFrame(this);
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Введення паролю"));
     setAccessibleName(windowTitle());

@@ -1,6 +1,7 @@
 #include "ui/WindowLook.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QPushButton>
 #include <QStringList>
@@ -29,6 +30,21 @@ void ApplyWindowLook(QWidget* window)
     QPalette face = window->palette();
     face.setColor(QPalette::Window, ButtonFaceColor());
     window->setPalette(face);
+}
+
+void ApplyFixedDialogFrame(QWidget* window)
+{
+    // Without a system menu Windows gives a dialog its modal frame, which shows an icon only when
+    // the window has one of its own.
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ClearWindowIcon(window);
+}
+
+void ClearWindowIcon(QWidget* window)
+{
+    // An empty icon set on purpose, rather than none, which would mean the program's.
+    window->setWindowIcon(QIcon());
 }
 
 void ResizeToOuterSize(QWidget* window, const QSize& outerSize)

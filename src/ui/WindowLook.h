@@ -30,6 +30,15 @@ QFont WindowFont(int pixelHeight = 11, bool bold = false, bool underline = false
 // About window has them.
 void ApplyWindowLook(QWidget* window);
 
+// Gives a window the frame of a fixed dialog: a title bar with only the close box, no window icon
+// and no border to resize by, as Windows frames its own dialogs and message boxes. Called before
+// the window is first shown.
+void ApplyFixedDialogFrame(QWidget* window);
+
+// Keeps the program's icon off a window's title bar, for dialogs whose title bar has only the close
+// box: a window without an icon of its own is given the program's, which Windows shows.
+void ClearWindowIcon(QWidget* window);
+
 // Sizes a window so that with its frame it measures `outerSize`; the frame is known only once the
 // window has been shown, so this belongs to the first showing.
 void ResizeToOuterSize(QWidget* window, const QSize& outerSize);

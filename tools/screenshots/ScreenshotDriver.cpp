@@ -1,10 +1,12 @@
 // Takes the README's and the store metadata's pictures from the real windows: a test in progress,
 // the results window, the question editor and the About window. tools/screenshots.sh runs it
-// under Xvfb on a program folder with the sample banks:
+// under Xvfb on a program folder with the sample banks, and with --windows the Windows build under
+// Wine:
 //   rotanik-screenshots PROGRAM_FOLDER OUTPUT_FOLDER
 #include <QApplication>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -84,8 +86,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s PROGRAM_FOLDER OUTPUT_FOLDER\n", argv[0]);
         return 2;
     }
-    SetProgramFolder(argv[1]);
-    OutputFolder = QString::fromLocal8Bit(argv[2]);
+    // Qt's own reading of the command line: on Windows it comes from the wide one, so folder
+    // names in any language arrive whole; the program folder is kept in UTF-8.
+    const QStringList arguments = QCoreApplication::arguments();
+    SetProgramFolder(arguments[1].toStdString());
+    OutputFolder = arguments[2];
     CreateForms();
     Form1->show();
     Settle();

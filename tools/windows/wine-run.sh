@@ -7,7 +7,8 @@
 #
 # --prefix  the Wine prefix, made on first use (wineboot -i) with what the windows need: the
 #           Liberation and DejaVu fonts the Linux build uses in Windows' font folder, and
-#           "MS Sans Serif" and "Times New Roman", which Wine lacks, standing for Liberation
+#           "MS Sans Serif" and "Times New Roman", which Wine lacks, standing for Liberation;
+#           "Tahoma", Wine's face for menus, message boxes and the default font, for DejaVu Sans
 # --dlls    folders searched for DLLs after the program's own (WINEPATH): the libraries' prefix
 #           and the MinGW runtime
 # --qttest  the program is a QtTest program: QtTest writes to the debugger channel when its
@@ -73,16 +74,20 @@ if [[ $(LC_ALL=$locale locale charmap 2>/dev/null) != UTF-8 ]]; then
   fi
 fi
 # The prefix, made once; a prefix made by an older version of these steps is made anew.
-setup_version=4
+setup_version=5
 if [[ $(cat "$wineprefix/.rotanik-ready" 2>/dev/null) != "$setup_version" ]]; then
   rm -rf "$wineprefix"
   wine_quietly wineboot -i
   reg=$(mktemp --suffix=.reg)
   # Wine lists a replacement under the replaced name, so Qt's windows platform finds it.
+  # Wine's system font "MS Shell Dlg" is Tahoma, which Wine ships apart (fonts-wine): without it
+  # the menus and message boxes would mix whatever faces GDI falls back to, a serif among them,
+  # where Windows has one sans-serif face. DejaVu Sans is the face they get on Linux.
   printf '%s\r\n' 'REGEDIT4' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
     '"MS Sans Serif"="Liberation Sans"' \
-    '"Times New Roman"="Liberation Serif"' '' \
+    '"Times New Roman"="Liberation Serif"' \
+    '"Tahoma"="DejaVu Sans"' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
     '"MS Sans Serif"="Liberation Sans"' \
     '"Times New Roman"="Liberation Serif"' >"$reg"
