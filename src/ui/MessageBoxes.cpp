@@ -59,7 +59,7 @@ QString ApplicationTitle()
         name.truncate(dot);
     if (name.isEmpty())
         return name;
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    return name.left(1) + name.mid(1).toLower();
 }
 
 QString ApplicationErrorText(const QString& message)

@@ -14,8 +14,8 @@ void ShowErrorBox(const QString& text);
 bool ConfirmBox(const QString& text);
 
 // The application title: the executable's file name without its folder, cut at its first full
-// stop, its first letter in upper case and every other in lower case: "rotanik", "rotanik.exe"
-// and "ROTANIK.EXE" all give "Rotanik", so the caption does not depend on how the file was named.
+// stop, every letter after the first in lower case (the executable "rotanik" gives "rotanik",
+// "ROTANIK.EXE" would give "Rotanik").
 QString ApplicationTitle();
 
 // The text of the application-level error box: the message, with a full stop added when its last
