@@ -61,6 +61,17 @@ wine_quietly() { quietly env LC_ALL="$locale" "$wine" "$@"; }
 mkdir -p "$(dirname "$wineprefix")"
 exec 8>"$wineprefix.lock"
 flock 8
+# Wine names the files on Linux in the Linux locale's character set: where the machine lacks the
+# locale, that is ASCII, and every file name with a Cyrillic letter fails as "not found". The
+# locale is then made once, for this prefix alone (the locales package's sources).
+if [[ $(LC_ALL=$locale locale charmap 2>/dev/null) != UTF-8 ]]; then
+  export LOCPATH=$wineprefix.locales
+  if [[ ! -d $LOCPATH/$locale ]]; then
+    mkdir -p "$LOCPATH"
+    localedef -i "${locale%%.*}" -f UTF-8 "$LOCPATH/$locale" >/dev/null 2>&1 ||
+      echo "wine-run: no $locale locale for Wine's file names (package locales); Cyrillic names will fail" >&2
+  fi
+fi
 # The prefix, made once; a prefix made by an older version of these steps is made anew.
 setup_version=4
 if [[ $(cat "$wineprefix/.rotanik-ready" 2>/dev/null) != "$setup_version" ]]; then
