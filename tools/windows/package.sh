@@ -106,9 +106,12 @@ setup=$out/Rotanik-$version-setup-x64.exe
   find . -mindepth 1 -type d ! -name Nuz ! -name Ser ! -name Dost ! -name Vus | sort -r |
     sed -e 's|^\./||' -e 's|/|\\|g' -e 's|.*|  RMDir "$INSTDIR\\&"|'
 ) >"$stage/program-files.nsh"
+# The version as Windows writes it, four numbers.
+version4=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
+publisher=$(sed -n 's/^set(ROTANIK_PUBLISHER "\(.*\)")$/\1/p' cmake/Windows.cmake)
 start=$(date +%s)
 makensis -V2 -INPUTCHARSET UTF8 \
-  -DVERSION="$version" -DSTAGE="$PWD/$folder" -DFILELIST="$PWD/$stage/program-files.nsh" \
+  -DVERSION="$version" -DVERSION4="$version4" -DPUBLISHER="$publisher" -DSTAGE="$PWD/$folder" -DFILELIST="$PWD/$stage/program-files.nsh" \
   -DICON="$PWD/packaging/windows/rotanik.ico" -DOUTFILE="$PWD/$setup" \
   packaging/windows/rotanik.nsi
 echo "$setup: $(stat -c %s "$setup") bytes, makensis $(($(date +%s) - start)) s"
