@@ -50,6 +50,10 @@ uninstall() {
 # The teachers' files as they stand: names and contents.
 teachers_files() { (cd "$folder" && find Nuz Ser Dost Vus prog.ini -type f -print0 2>/dev/null | sort -z | xargs -0 sha256sum); }
 
+aiken=$(mktemp --suffix=.txt)
+# Wine's server would outlive this virtual display with programs that draw on it.
+trap 'rm -f "$aiken"; WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
+
 # Nothing of an earlier, broken run.
 rm -rf "$folder" "$data" "$start_menu" "$desktop"
 run reg delete "$key" /f >/dev/null 2>&1 || true
@@ -84,8 +88,6 @@ printf 'Змінене вчителем питання\r\n' >>"$folder/Nuz/nuz0.
 # No prog.ini is shipped: the teacher sets the counter past the sample questions, as the tool
 # advises, and the import goes on from there.
 printf '[NUMBERS]\r\nNumber1=21\r\n' >"$folder/prog.ini"
-aiken=$(mktemp --suffix=.txt)
-trap 'rm -f "$aiken"' EXIT
 printf 'Скільки буде два плюс два?\nA. Три\nB. Чотири\nC. П'"'"'ять\nANSWER: B\n' >"$aiken"
 run "$folder/rotanik-bank.exe" import Nuz "Z:${aiken//\//\\}" "$install_windows" >/dev/null ||
   fail "rotanik-bank.exe import into the installed folder failed"
