@@ -37,11 +37,13 @@ key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Rotanik'
 
 registered() { run reg query "$key" /v DisplayVersion 2>/dev/null | grep -q "$version"; }
 install() { run "$setup" /S "/D=${install_words[0]}" "${install_words[@]:1}" || fail "the installer failed"; }
-# The uninstaller copies itself elsewhere and returns at once; it is done when it is gone.
+# The uninstaller copies itself elsewhere and returns at once; it is done when its entry among the
+# installed programs is gone, which it removes after the files and the shortcuts. Each look at the
+# registry starts a Windows program, so the cheap look at the files comes first.
 uninstall() {
   run "$folder/uninstall.exe" /S "$@" || fail "the uninstaller failed"
   local tries=0
-  while [[ -e $folder/uninstall.exe ]] || registered; do
+  while [[ -e $folder/uninstall.exe || -e $start_menu ]] || registered; do
     sleep 0.5
     tries=$((tries + 1))
     ((tries < 120)) || fail "the uninstaller did not finish within 60 s"
@@ -72,7 +74,7 @@ run reg query "$key" /v Publisher 2>/dev/null | grep -q Publisher || fail "the e
 [[ ! -e $data ]] || fail "the layout without links left $data"
 
 # ---- Start, and an edit to a bank
-run "$folder/rotanik.exe" >/dev/null 2>&1 &
+tools/windows/wine-run.sh --prefix "$prefix" --timeout 120 -- "$folder/rotanik.exe" >/dev/null 2>&1 &
 started=$!
 tries=0
 until xdotool search --onlyvisible --name "^Тест$" >/dev/null 2>&1; do
@@ -80,8 +82,8 @@ until xdotool search --onlyvisible --name "^Тест$" >/dev/null 2>&1; do
   tries=$((tries + 1))
   ((tries < 240)) || fail "the installed program showed no main window within 60 s"
 done
-# The runner's time limit stops the program: it is the child of the runner's shell.
-kill "$(pgrep -P "$started" timeout)" 2>/dev/null || true
+# The runner's time limit, a child of the runner, stops the program when told to.
+kill "$(pgrep -P "$started" -x timeout)" 2>/dev/null || true
 wait "$started" 2>/dev/null || true
 
 printf 'Змінене вчителем питання\r\n' >>"$folder/Nuz/nuz0.tx"
