@@ -98,6 +98,12 @@ std::vector<std::string> FolderNames(const std::string& folder);
 // Whether path is a folder, or a link to one.
 bool IsFolder(const std::string& path);
 
+// What stands at a path, links followed: nothing that can be looked at, a regular file, a folder,
+// or anything else: a device (/dev/null, or NUL in any folder on Windows), a pipe. Reading
+// anything else could hang or give bytes that are no file's.
+enum TPathKind : int { pkNone, pkFile, pkFolder, pkOther };
+TPathKind PathKindOf(const std::string& path);
+
 // Removes a folder that is empty; ekNotEmpty (or ekExists, which some systems say) when it is not.
 // A link in the folder's place is never followed.
 TSystemError RemoveEmptyFolder(const std::string& folder);

@@ -242,6 +242,14 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+TPathKind PathKindOf(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return pkNone;
+    return S_ISREG(info.st_mode) ? pkFile : S_ISDIR(info.st_mode) ? pkFolder : pkOther;
+}
+
 TSystemError RemoveEmptyFolder(const std::string& folder)
 {
     // rmdir never follows a link in the folder's place, so only the folder itself can go.

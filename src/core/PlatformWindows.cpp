@@ -392,6 +392,24 @@ bool IsFolder(const std::string& path)
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+TPathKind PathKindOf(const std::string& path)
+{
+    // A device name such as NUL exists in every folder, and only an open tells it from a file: the
+    // C library's stat, and std::filesystem with it, finds no such file. Opened for no access
+    // at all, no other program's sharing mode stands in the way.
+    const THandle handle(::CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.Valid())
+        return pkNone;
+    if (::GetFileType(handle.Get()) != FILE_TYPE_DISK)
+        return pkOther;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle.Get(), &info))
+        return pkNone;
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? pkFolder : pkFile;
+}
+
 TSystemError RemoveEmptyFolder(const std::string& folder)
 {
     const std::wstring name = WideFromUtf8(folder);

@@ -1,6 +1,7 @@
 #include "ui/Unit2.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -87,14 +88,18 @@ constexpr std::uintmax_t LargestQuestionFile = 1024 * 1024;
 // looked at (missing, no access) is left to the read, which reports it as the open error.
 std::optional<QString> RefusalToOpen(const QString& fileName)
 {
-    const std::filesystem::path path = PathFromUtf8(fileName.toStdString());
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status))
+    const std::string name = fileName.toStdString();
+    switch (PathKindOf(name)) {
+    case pkNone:
         return std::nullopt;
-    if (!std::filesystem::is_regular_file(status))
+    case pkFile:
+        break;
+    case pkFolder:
+    case pkOther:
         return QStringLiteral("\"%1\" не є звичайним файлом.").arg(fileName);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    }
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(name), error);
     if (!error && size > LargestQuestionFile)
         return QStringLiteral("Файл \"%1\" завеликий для запитання (понад 1 МБ).").arg(fileName);
     return std::nullopt;
@@ -407,15 +412,17 @@ void TForm2::OpenAsStartingPoint()
         return;
     // Offered again the next time.
     dialog->selectFile(chosen.first());
+    // Named in the messages as the system writes names: Qt's dialog gives '/' on Windows too.
+    const QString fileName = QDir::toNativeSeparators(chosen.first());
     // A device, a folder or a huge file chosen by mistake is refused before reading: read whole
     // into the text box it would hang the program or exhaust its memory.
-    if (const std::optional<QString> refusal = RefusalToOpen(chosen.first())) {
+    if (const std::optional<QString> refusal = RefusalToOpen(fileName)) {
         ShowErrorBox(*refusal);
         return;
     }
     // A file that cannot be read ends here, in the application's error box; the text box keeps
     // its text.
-    const std::string bytes = ReadChosenFile(chosen.first().toStdString());
+    const std::string bytes = ReadChosenFile(fileName.toStdString());
     SetMemoText(FromCp1251(WithCrLfBreaks(bytes)));
 }
 

@@ -32,13 +32,14 @@ struct TRun {
     std::string Err;
 };
 
-// A program folder with the four (empty) level folders; the path ends with a separator.
+// A program folder with the four (empty) level folders, at `inside` in a temporary folder when
+// given; the path ends with a separator.
 class TBankFolder : public TTempFolder {
 public:
-    TBankFolder()
+    explicit TBankFolder(const std::string& inside = "") : TTempFolder(inside)
     {
         for (const TLevel level : AllLevels)
-            fs::create_directory(Path() + LevelInfo(level).Folder);
+            fs::create_directory(PathFromUtf8(Path() + LevelInfo(level).Folder));
     }
 
     std::string File(TLevel level, int number) const { return QuestionFileName(Path(), level, number); }

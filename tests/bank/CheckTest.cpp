@@ -269,15 +269,21 @@ TEST(BankCheck, ReportsLeftoverTemporariesWithoutFailingTheBanks)
     WriteBytes(folder / ".prog.ini.tmp-12-1-0-ab", "[NUMB");
     WriteBytes(folder / "Ser/.ser21.tx.tmp-12-2-0-cd", "half");
 
+    // Named as the system writes paths: "Ser\.ser21..." on Windows, a backslash escaped in JSON.
+    const std::string inLevel = Native("Ser/.ser21.tx.tmp-12-2-0-cd");
+    std::string inLevelJson;
+    for (const char c : inLevel)
+        inLevelJson += c == '\\' ? std::string("\\\\") : std::string(1, c);
+
     const TRun text = folder.Run({"check"});
     EXPECT_EQ(text.Status, 0) << text.Out;
-    EXPECT_NE(text.Out.find("до відома: Ser/.ser21.tx.tmp-12-2-0-cd — залишок перерваного збереження; "
+    EXPECT_NE(text.Out.find("до відома: " + inLevel + " — залишок перерваного збереження; "
                             "наступне збереження питання його прибере\n"),
               std::string::npos) << text.Out;
     EXPECT_NE(text.Out.find("до відома: .prog.ini.tmp-12-1-0-ab"), std::string::npos) << text.Out;
 
     const TRun json = folder.Run({"check", "--json"});
-    EXPECT_NE(json.Out.find("\"staleTemporaries\":[\".prog.ini.tmp-12-1-0-ab\",\"Ser/.ser21.tx.tmp-12-2-0-cd\"]}"),
+    EXPECT_NE(json.Out.find("\"staleTemporaries\":[\".prog.ini.tmp-12-1-0-ab\",\"" + inLevelJson + "\"]}"),
               std::string::npos) << json.Out;
     EXPECT_TRUE(fs::exists(folder / ".prog.ini.tmp-12-1-0-ab"));  // the check only looks
 }

@@ -4,9 +4,10 @@
 // at the counter and the files while the first is still saving.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sstream>
+#include <thread>
 
 #include "BankFixture.h"
 #include "core/ProgIni.h"
@@ -28,6 +29,21 @@ std::string StoredText(int copy, int i)
               "\r\n\r\n\r\nтак\r\n0\r\nні\r\n1\r\nне знаю\r\n0\r\n");
 }
 
+// One import: the program folder, the copy's number. Level Складні: its counter is the last of the
+// four written after each file, so the moment in which a file stands above the counter is at its
+// longest.
+const TChildRole Importer("imports-aiken", [](const std::vector<std::string>& arguments) {
+    const std::string& folder = arguments.at(0);
+    const std::string copy = arguments.at(1);
+    while (copy == "1" && !fs::exists(PathFromUtf8(QuestionFileName(folder, lvHard, 0))))
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = bank::RunBankTool({"import", "Vus", folder + "in" + copy + ".txt"}, folder, out, err);
+    WriteBytes(folder + "err" + copy, err.str());
+    return status;
+});
+
 }  // namespace
 
 TEST(BankImportConcurrency, TwoImportsIntoOneLevelAtOnceBothSucceed)
@@ -43,27 +59,14 @@ TEST(BankImportConcurrency, TwoImportsIntoOneLevelAtOnceBothSucceed)
             WriteBytes(folder.Path() + "in" + std::to_string(copy) + ".txt", aiken);
         }
 
-        std::vector<pid_t> children;
+        std::vector<TChildProcess> children;
         for (int copy = 0; copy < 2; ++copy) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                // Level Складні: its counter is the last of the four written after each file, so
-                // the moment in which a file stands above the counter is at its longest.
-                while (copy == 1 && !fs::exists(folder.File(lvHard, 0)))
-                    ::usleep(100);
-                const TRun run = folder.Run({"import", "Vus", folder.Path() + "in" + std::to_string(copy) + ".txt"});
-                WriteBytes(folder.Path() + "err" + std::to_string(copy), run.Err);
-                ::_exit(run.Status);
-            }
-            children.push_back(child);
+            children.emplace_back("imports-aiken", std::vector<std::string>{folder.Path(), std::to_string(copy)});
+            ASSERT_TRUE(children.back().Started());
         }
-        for (int copy = 0; copy < 2; ++copy) {
-            int status = 0;
-            ASSERT_EQ(::waitpid(children[static_cast<std::size_t>(copy)], &status, 0), children[static_cast<std::size_t>(copy)]);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        for (int copy = 0; copy < 2; ++copy)
+            EXPECT_EQ(children[static_cast<std::size_t>(copy)].Wait(), 0)
                 << "import " << copy << " failed:\n" << ReadBytes(folder.Path() + "err" + std::to_string(copy));
-        }
 
         std::set<std::string> expected, found;
         for (int copy = 0; copy < 2; ++copy)

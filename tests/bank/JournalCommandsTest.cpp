@@ -1,8 +1,6 @@
 // rotanik-bank journal on|off, results and the check's note on the journal, over fixture folders.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "BankFixture.h"
 #include "bank/JournalCommands.h"
 #include "core/JournalFile.h"
@@ -102,11 +100,9 @@ TEST(JournalCommand, OnCreatesAndOffRemovesOnlyAnEmptyFolder)
     TBankFolder folder;
     const TRun on = folder.Run({"journal", "on"});
     EXPECT_EQ(on.Status, 0) << on.Err;
-    struct stat info {};
-    ASSERT_EQ(::stat((folder / "Results").c_str(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    if (::geteuid() == 0) {
-        EXPECT_EQ(info.st_mode & 07777, 01777u);  // root's folder is shared
+    EXPECT_TRUE(fs::is_directory(folder / "Results"));
+    if (RunsAsRoot()) {
+        EXPECT_EQ(fs::status(folder / "Results").permissions(), static_cast<fs::perms>(01777));  // root's folder is shared
     }
     EXPECT_EQ(folder.Run({"journal", "on"}).Status, 0);  // already on
 
@@ -142,9 +138,7 @@ struct TLinkedResults {
     {
         Program.FillAll();
         const std::string dataName = fs::path(Data.Path()).parent_path().filename().string();
-        const std::string link = relative ? "../" + dataName + "/Results" : Target;
-        if (::symlink(link.c_str(), (Program / "Results").c_str()) != 0)
-            throw std::runtime_error("symlink failed");
+        fs::create_directory_symlink(relative ? "../" + dataName + "/Results" : Target, Program / "Results");
     }
 
     bool LinkKept() const { return fs::is_symlink(fs::symlink_status(Program / "Results")); }
@@ -152,6 +146,7 @@ struct TLinkedResults {
 
 TEST(JournalCommand, ThroughTheInstalledLinkOnMakesItsTargetAndOffKeepsTheLink)
 {
+    SKIP_WITHOUT(sfLinkedResults);
     for (const bool relative : {false, true}) {
         SCOPED_TRACE(relative ? "relative link" : "absolute link");
         TLinkedResults layout(relative);
@@ -168,11 +163,9 @@ TEST(JournalCommand, ThroughTheInstalledLinkOnMakesItsTargetAndOffKeepsTheLink)
         const std::string dataName = fs::path(layout.Data.Path()).parent_path().filename().string();
         EXPECT_NE(on.Out.find("Results → "), std::string::npos) << on.Out;
         EXPECT_NE(on.Out.find(dataName + "/Results\n"), std::string::npos) << on.Out;
-        struct stat info {};
-        ASSERT_EQ(::lstat(layout.Target.c_str(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode));
-        if (::geteuid() == 0) {
-            EXPECT_EQ(info.st_mode & 07777, 01777u);  // the real folder is shared
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(layout.Target)));
+        if (RunsAsRoot()) {
+            EXPECT_EQ(fs::symlink_status(layout.Target).permissions(), static_cast<fs::perms>(01777));  // the real folder is shared
         }
         EXPECT_TRUE(layout.LinkKept());
         EXPECT_EQ(folder.Run({"journal", "on"}).Status, 0);  // already on
@@ -199,13 +192,14 @@ TEST(JournalCommand, ThroughTheInstalledLinkOnMakesItsTargetAndOffKeepsTheLink)
 
 TEST(JournalCommand, ThroughALinkNothingIsFollowedBeyondItsTarget)
 {
+    SKIP_WITHOUT(sfLinkedResults);
     TLinkedResults layout;
     const TBankFolder& folder = layout.Program;
     const std::string elsewhere = layout.Data / "elsewhere";
 
     // The target's parent is missing: nothing is made on the way.
     fs::remove(folder / "Results");
-    ASSERT_EQ(::symlink((layout.Data / "gone/Results").c_str(), (folder / "Results").c_str()), 0);
+    fs::create_directory_symlink(layout.Data / "gone/Results", folder / "Results");
     const TRun noParent = folder.Run({"journal", "on"});
     EXPECT_EQ(noParent.Status, 1);
     EXPECT_NE(noParent.Err.find("немає"), std::string::npos) << noParent.Err;
@@ -213,19 +207,17 @@ TEST(JournalCommand, ThroughALinkNothingIsFollowedBeyondItsTarget)
 
     // A link to a link: neither is made nor removed.
     fs::remove(folder / "Results");
-    ASSERT_EQ(::symlink(layout.Target.c_str(), (folder / "Results").c_str()), 0);
-    ASSERT_EQ(::symlink(elsewhere.c_str(), layout.Target.c_str()), 0);
+    fs::create_directory_symlink(layout.Target, folder / "Results");
+    fs::create_directory_symlink(elsewhere, layout.Target);
     const TRun chained = folder.Run({"journal", "on"});
     EXPECT_EQ(chained.Status, 1);
     EXPECT_NE(chained.Err.find("посилання"), std::string::npos) << chained.Err;
     EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere)));
-    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(elsewhere));
     EXPECT_EQ(folder.Run({"journal", "on"}).Status, 1);
     EXPECT_EQ(folder.Run({"journal", "off"}).Status, 1);
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(layout.Target)));
-    struct stat info {};
-    ASSERT_EQ(::stat(elsewhere.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0755u);  // not shared, not removed
+    EXPECT_EQ(fs::status(elsewhere).permissions(), static_cast<fs::perms>(0755));  // not shared, not removed
 
     // A file in the target's place.
     fs::remove(layout.Target);
@@ -242,13 +234,13 @@ TEST(JournalCommand, ThroughALinkNothingIsFollowedBeyondItsTarget)
 // switch it on again and off; a student writes their row but can switch nothing.
 TEST(JournalCommand, ATeacherOfTheGroupSwitchesTheInstalledJournal)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as teachers and a student";
-    constexpr gid_t Teachers = 64990;
-    constexpr uid_t FirstTeacher = 64991, SecondTeacher = 64992, Student = 64993;
+    SKIP_WITHOUT(sfLinkedResults);
+    SKIP_WITHOUT(sfOtherUsers);
+    constexpr unsigned Teachers = 64990;
+    constexpr unsigned FirstTeacher = 64991, SecondTeacher = 64992, Student = 64993;
     TLinkedResults layout;
-    ASSERT_EQ(::chown(layout.Data.Path().c_str(), 0, Teachers), 0);
-    ASSERT_EQ(::chmod(layout.Data.Path().c_str(), 02775), 0);
+    GiveTo(layout.Data.Path(), 0, Teachers);
+    fs::permissions(layout.Data.Path(), static_cast<fs::perms>(02775));
     const TBankFolder& folder = layout.Program;
     auto expect = [&](std::vector<std::string> args, int status, const std::string& part) {
         const TRun run = folder.Run(args);
@@ -262,11 +254,8 @@ TEST(JournalCommand, ATeacherOfTheGroupSwitchesTheInstalledJournal)
     if (!teacherOn)
         GTEST_SKIP() << "the machine forbids taking another identity";
     EXPECT_EQ(*teacherOn, "");
-    struct stat info {};
-    ASSERT_EQ(::lstat(layout.Target.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 01777u);  // the inherited set-group-ID bit is not kept
-    EXPECT_EQ(info.st_uid, FirstTeacher);
-    EXPECT_EQ(info.st_gid, Teachers);
+    EXPECT_EQ(fs::symlink_status(layout.Target).permissions(), static_cast<fs::perms>(01777));  // the inherited set-group-ID bit is not kept
+    EXPECT_EQ(OwnerOf(layout.Target), std::make_pair(FirstTeacher, Teachers));
 
     EXPECT_EQ(RunAsUser(Student, Student, {}, [&] {
                   TJournalRecord record;

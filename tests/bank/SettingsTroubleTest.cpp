@@ -33,19 +33,20 @@ TEST(BankSettingsTrouble, ImportWithoutALockFileSaysNothingWasWritten)
 // The teacher's own case: a program folder that the user may not write to.
 TEST(BankSettingsTrouble, ImportIntoAReadOnlyFolderSaysNothingWasWritten)
 {
+    SKIP_WITHOUT(sfReadOnlyFolder);
     TBankFolder folder;
     WriteBytes(folder.Path() + "in.txt", OneQuestion);
     // Run as a user to whom the folder is read-only; the outcome travels back as the message.
-    if (::geteuid() != 0)
-        fs::permissions(folder.Path(), fs::perms::owner_write, fs::perm_options::remove);
+    MakeFolderReadOnly(folder.Path());
     const auto outcome = RunUnprivileged([&] {
         const TRun run = folder.Run({"import", "Nuz", folder.Path() + "in.txt"});
         throw std::runtime_error(std::to_string(run.Status) + "\n" + run.Err);
     });
+    MakeFolderWritable(folder.Path());
     if (!outcome)
         GTEST_SKIP() << "cannot run as an unprivileged user here";
     EXPECT_EQ(outcome->substr(0, 2), "1\n") << *outcome;
-    EXPECT_TRUE(Has(*outcome, "Не вдається створити файл блокування " + folder.Path() + "prog.ini.lock (Permission denied)"))
+    EXPECT_TRUE(Has(*outcome, "Не вдається створити файл блокування " + folder.Path() + "prog.ini.lock (" + ExpectedReason(frDenied) + ")"))
         << *outcome;
     EXPECT_TRUE(Has(*outcome, "Нічого не записано")) << *outcome;
     EXPECT_FALSE(Has(*outcome, "міг")) << *outcome;

@@ -1,39 +1,18 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
+#include "SystemText.h"
 #include "core/Cp1251.h"
 
-namespace {
-
-// The C library's own converter, used as an independent reference for the table.
-std::optional<std::string> ReferenceDecode(unsigned char byte)
-{
-    iconv_t cd = iconv_open("UTF-8", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
-    char in[1] = {static_cast<char>(byte)};
-    char out[8] = {};
-    char* inPtr = in;
-    char* outPtr = out;
-    size_t inLeft = 1, outLeft = sizeof out;
-    const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        return std::nullopt;
-    return std::string(out, sizeof out - outLeft);
-}
-
-}  // namespace
-
+// The system's own converter is the independent reference for the table.
 TEST(Cp1251, EveryByteDecodesAsTheCodePageSays)
 {
-    if (!ReferenceDecode('A'))
-        GTEST_SKIP() << "the C library has no CP1251 converter to compare with";
+    if (!ReferenceCp1251ToUtf8('A'))
+        GTEST_SKIP() << "the system has no CP1251 converter to compare with";
     for (int byte = 1; byte <= 0xFF; ++byte) {
         if (byte == 0x98)
             continue;
         const std::string one(1, static_cast<char>(byte));
-        EXPECT_EQ(Cp1251ToUtf8(one), ReferenceDecode(static_cast<unsigned char>(byte)))
+        EXPECT_EQ(Cp1251ToUtf8(one), ReferenceCp1251ToUtf8(static_cast<unsigned char>(byte)))
             << "byte 0x" << std::hex << byte;
     }
 }

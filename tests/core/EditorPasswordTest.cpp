@@ -69,17 +69,20 @@ TEST_F(EditorPasswordTest, FailedRewriteStillLetsTheRightPasswordIn)
     fs::create_directory(Folder / "prog.ini.lock");  // no lock: no write, also for root
     EXPECT_TRUE(CheckEditorPassword(Folder.Path(), "abc"));
     EXPECT_EQ(ReadBytes(Folder / "prog.ini"), Before);
+}
 
-    // A read-only program folder whose lock file exists: the lock is had, the write is not.
-    fs::remove(Folder / "prog.ini.lock");
+// A read-only program folder whose lock file exists: the lock is had, the write is not.
+TEST_F(EditorPasswordTest, ReadOnlyFolderStillLetsTheRightPasswordIn)
+{
+    SKIP_WITHOUT(sfReadOnlyFolder);
+    WriteBytes(Folder / "prog.ini", Before);
     WriteBytes(Folder / "prog.ini.lock", "");
-    fs::permissions(Folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    MakeFolderReadOnly(Folder.Path());
     const std::optional<std::string> failure = RunUnprivileged([&] {
         if (!CheckEditorPassword(Folder.Path(), "abc"))
             throw std::runtime_error("the right password was refused");
     });
-    fs::permissions(Folder.Path(), fs::perms::owner_write, fs::perm_options::add);
+    MakeFolderWritable(Folder.Path());
     if (!failure)
         GTEST_SKIP() << "cannot drop to an unprivileged user here";
     EXPECT_EQ(*failure, "");

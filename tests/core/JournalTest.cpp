@@ -2,12 +2,8 @@
 // runs give a row.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <mutex>
 #include <sstream>
@@ -19,6 +15,8 @@
 #include "core/JournalWriter.h"
 #include "core/Platform.h"
 #include "core/RunJournal.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -102,21 +100,18 @@ TEST(JournalLine, DamagedOrForeignLinesAreNoRecords)
 
 TEST(JournalLine, LocalTimeCarriesItsOffset)
 {
-    const char* oldZone = std::getenv("TZ");
-    const std::string saved = oldZone ? oldZone : "";
-    ::setenv("TZ", "EET-2EEST,M3.5.0/3,M10.5.0/4", 1);
-    ::tzset();
-    EXPECT_EQ(IsoLocalTime(1797404707), "2026-12-16T09:05:07+02:00");  // winter
-    EXPECT_EQ(IsoLocalTime(1781589907), "2026-06-16T09:05:07+03:00");  // summer
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
+    SKIP_WITHOUT(sfTimeZoneVariable);
+    {
+        const TScopedTimeZone kyiv("EET-2EEST,M3.5.0/3,M10.5.0/4");
+        EXPECT_EQ(IsoLocalTime(1797404707), "2026-12-16T09:05:07+02:00");  // winter
+        EXPECT_EQ(IsoLocalTime(1781589907), "2026-06-16T09:05:07+03:00");  // summer
+    }
+    const TScopedTimeZone utc("UTC");
     EXPECT_EQ(IsoLocalTime(0), "1970-01-01T00:00:00+00:00");
-    if (oldZone)
-        ::setenv("TZ", saved.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
+}
 
+TEST(JournalLine, TimeWithItsOffsetIsOneMoment)
+{
     EXPECT_EQ(JournalTimeToUtc("2026-12-16T09:05:07+02:00"), 1797404707);
     EXPECT_EQ(JournalTimeToUtc("2026-12-16T07:05:07+00:00"), 1797404707);
     EXPECT_EQ(JournalTimeToUtc("2026-12-16T02:05:07-05:00"), 1797404707);
@@ -170,14 +165,15 @@ TEST(JournalAppend, WithoutResultsFolderNothingIsCreated)
 // while the journal is off.
 TEST(JournalAppend, ALinkToAFolderNotMadeIsOffAndAMadeOneIsWritten)
 {
+    SKIP_WITHOUT(sfSymlinks);
     TTempFolder program;
     TTempFolder data;
-    ASSERT_EQ(::symlink((data / "Results").c_str(), (program / "Results").c_str()), 0);
+    fs::create_directory_symlink(data / "Results", program / "Results");
     EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()), TJournalOutcome::Off);
     EXPECT_TRUE(FolderEntries(data.Path()).empty());
     EXPECT_EQ(FolderEntries(program.Path()), std::set<std::string>{"Results"});
 
-    ASSERT_EQ(::mkdir((data / "Results").c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(data / "Results"));
     EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()), TJournalOutcome::Written);
     EXPECT_EQ(ReadBytes(data / "Results/lab-pc07_olena.csv"),
               Bom + JournalHeader() + "\r\n" + FormatJournalLine(SampleRecord()));
@@ -186,7 +182,7 @@ TEST(JournalAppend, ALinkToAFolderNotMadeIsOffAndAMadeOneIsWritten)
 TEST(JournalAppend, NewFileGetsMarkAndHeaderThenRows)
 {
     TTempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "Results").c_str(), 0755), 0);
+    ASSERT_TRUE(fs::create_directory(folder / "Results"));
     TJournalRecord second = SampleRecord();
     second.Correct = 20;
     second.Wrong = 0;
@@ -197,9 +193,6 @@ TEST(JournalAppend, NewFileGetsMarkAndHeaderThenRows)
     EXPECT_EQ(FolderEntries(folder / "Results"), std::set<std::string>{"lab-pc07_olena.csv"});
     const std::string bytes = ReadBytes(folder / "Results/lab-pc07_olena.csv");
     EXPECT_EQ(bytes, Bom + JournalHeader() + "\r\n" + FormatJournalLine(SampleRecord()) + FormatJournalLine(second));
-    struct stat info {};
-    ASSERT_EQ(::stat((folder / "Results/lab-pc07_olena.csv").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0022, 0u);  // nobody else may change a user's rows
 
     // A last line left open by a hand edit keeps its own line.
     WriteBytes(folder / "Results/lab-pc07_olena.csv", bytes + "note");
@@ -207,93 +200,125 @@ TEST(JournalAppend, NewFileGetsMarkAndHeaderThenRows)
     EXPECT_EQ(ReadBytes(folder / "Results/lab-pc07_olena.csv"), bytes + "note\r\n" + FormatJournalLine(second));
 }
 
-TEST(JournalAppend, UnwritableJournalFailsAndLeavesEverythingAsItWas)
+TEST(JournalAppend, NobodyElseMayChangeAUsersRows)
 {
+    SKIP_WITHOUT(sfPermissionBits);
     TTempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "Results").c_str(), 0755), 0);
-    const std::string fileName = folder / "Results/lab-pc07_olena.csv";
+    ASSERT_TRUE(fs::create_directory(folder / "Results"));
+    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Written);
+    const fs::perms bits = fs::status(folder / "Results/lab-pc07_olena.csv").permissions();
+    EXPECT_EQ(bits & (fs::perms::group_write | fs::perms::others_write), fs::perms::none);
+}
 
-    // A folder in the file's place.
-    ASSERT_EQ(::mkdir(fileName.c_str(), 0755), 0);
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Failed);
-    EXPECT_TRUE(FolderEntries(fileName).empty());
-    ::rmdir(fileName.c_str());
+namespace {
 
-    // A pipe in its place refuses at once instead of waiting for a reader.
-    ASSERT_EQ(::mkfifo(fileName.c_str(), 0644), 0);
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Failed);
-    ::unlink(fileName.c_str());
+// A journal that cannot be written: the append fails and leaves everything as it was.
+class UnwritableJournal : public ::testing::Test {
+protected:
+    UnwritableJournal() { fs::create_directory(Folder / "Results"); }
 
-    // A link is not followed.
-    WriteBytes(folder / "elsewhere", "x");
-    ASSERT_EQ(::symlink((folder / "elsewhere").c_str(), fileName.c_str()), 0);
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Failed);
-    EXPECT_EQ(ReadBytes(folder / "elsewhere"), "x");
-    ::unlink(fileName.c_str());
+    TTempFolder Folder;
+    const std::string FileName = Folder / "Results/lab-pc07_olena.csv";
+};
 
-    // A full disk: the part of the line that went in is taken back.
-    WriteBytes(fileName, Bom + JournalHeader() + "\r\n");
-    const std::string before = ReadBytes(fileName);
+}  // namespace
+
+TEST_F(UnwritableJournal, FolderInTheFilesPlace)
+{
+    ASSERT_TRUE(fs::create_directory(FileName));
+    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+    EXPECT_TRUE(FolderEntries(FileName).empty());
+}
+
+// A pipe in its place refuses at once instead of waiting for a reader.
+TEST_F(UnwritableJournal, PipeInTheFilesPlace)
+{
+    SKIP_WITHOUT(sfFifos);
+    MakeFifo(FileName);
+    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+}
+
+TEST_F(UnwritableJournal, LinkIsNotFollowed)
+{
+    SKIP_WITHOUT(sfSymlinks);
+    WriteBytes(Folder / "elsewhere", "x");
+    fs::create_symlink(Folder / "elsewhere", FileName);
+    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+    EXPECT_EQ(ReadBytes(Folder / "elsewhere"), "x");
+}
+
+// A full disk: the part of the line that went in is taken back.
+TEST_F(UnwritableJournal, FullDisk)
+{
+    SKIP_WITHOUT(sfFileSizeLimit);
+    WriteBytes(FileName, Bom + JournalHeader() + "\r\n");
+    const std::string before = ReadBytes(FileName);
     {
         TFileSizeLimit limit(before.size() + 10);
-        EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+        EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
     }
-    EXPECT_EQ(ReadBytes(fileName), before);
+    EXPECT_EQ(ReadBytes(FileName), before);
+}
 
-    // A read-only folder, for a user whom permissions bind.
-    ::unlink(fileName.c_str());
-    ::chmod((folder / "Results").c_str(), 0555);
+// A read-only folder, for a user whom permissions bind.
+TEST_F(UnwritableJournal, ReadOnlyFolder)
+{
+    SKIP_WITHOUT(sfReadOnlyFolder);
+    MakeFolderReadOnly(Folder / "Results");
     const auto outcome = RunUnprivileged([&] {
-        if (AppendJournalRecord(folder.Path(), SampleRecord()) != TJournalOutcome::Failed)
+        if (AppendJournalRecord(Folder.Path(), SampleRecord()) != TJournalOutcome::Failed)
             throw std::runtime_error("written into a read-only folder");
     });
-    if (outcome) {
-        EXPECT_EQ(*outcome, "");
-    }
-    EXPECT_TRUE(FolderEntries(folder / "Results").empty());
+    MakeFolderWritable(Folder / "Results");
+    if (!outcome)
+        GTEST_SKIP() << "cannot drop to an unprivileged user here";
+    EXPECT_EQ(*outcome, "");
+    EXPECT_TRUE(FolderEntries(Folder / "Results").empty());
 }
 
 TEST(JournalAppend, InTheSharedFolderAnotherUsersFileIsNotWritten)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to give a file to another user";
+    SKIP_WITHOUT(sfOtherUsers);
     TTempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "Results").c_str(), 0755), 0);
-    ASSERT_EQ(::chmod((folder / "Results").c_str(), 01777), 0);
+    ASSERT_TRUE(fs::create_directory(folder / "Results"));
+    fs::permissions(folder / "Results", static_cast<fs::perms>(01777));
     const std::string fileName = folder / "Results/lab-pc07_olena.csv";
     WriteBytes(fileName, "");
-    ASSERT_EQ(::chown(fileName.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(::chmod(fileName.c_str(), 0666), 0);
+    GiveTo(fileName, 65534, 65534);
+    fs::permissions(fileName, static_cast<fs::perms>(0666));
     EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Failed);
     EXPECT_EQ(ReadBytes(fileName), "");
 }
+
+namespace {
+
+constexpr int RowsEach = 500;
+
+// A copy of the program appending its rows: program folder, copy number.
+const TChildRole RowAppender("appends-journal-rows", [](const std::vector<std::string>& arguments) {
+    int failures = 0;
+    for (int i = 0; i < RowsEach; ++i) {
+        TJournalRecord record = SampleRecord();
+        record.Seconds = std::stoi(arguments.at(1)) * 10000 + i;
+        failures += AppendJournalRecord(arguments.at(0), record) != TJournalOutcome::Written;
+    }
+    return failures == 0 ? 0 : 1;
+});
+
+}  // namespace
 
 // Two copies of the program on one computer, each appending 500 rows to the same file.
 TEST(JournalAppend, TwoProcessesAppendWholeLines)
 {
     TTempFolder folder;
-    ASSERT_EQ(::mkdir((folder / "Results").c_str(), 0755), 0);
-    constexpr int RowsEach = 500;
-    std::vector<pid_t> children;
+    ASSERT_TRUE(fs::create_directory(folder / "Results"));
+    std::vector<TChildProcess> children;
     for (int copy = 0; copy < 2; ++copy) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int failures = 0;
-            for (int i = 0; i < RowsEach; ++i) {
-                TJournalRecord record = SampleRecord();
-                record.Seconds = copy * 10000 + i;
-                failures += AppendJournalRecord(folder.Path(), record) != TJournalOutcome::Written;
-            }
-            ::_exit(failures == 0 ? 0 : 1);
-        }
-        children.push_back(child);
+        children.emplace_back("appends-journal-rows", std::vector<std::string>{folder.Path(), std::to_string(copy)});
+        ASSERT_TRUE(children.back().Started());
     }
-    for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (TChildProcess& child : children)
+        EXPECT_EQ(child.Wait(), 0);
 
     const std::string bytes = ReadBytes(folder / "Results/lab-pc07_olena.csv");
     ASSERT_TRUE(bytes.starts_with(Bom + JournalHeader() + "\r\n"));

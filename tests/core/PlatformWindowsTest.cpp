@@ -7,10 +7,12 @@
 #include "core/WindowsApi.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <thread>
 
+#include "ProcessFixture.h"
 #include "ScratchFolder.h"
 #include "core/Errors.h"
 #include "core/FileIo.h"
@@ -45,11 +47,42 @@ std::string Read(const std::string& fileName)
     return bytes;
 }
 
-// Holds a file open without sharing, as an antivirus or the search indexer does for a moment.
-HANDLE HoldWithoutSharing(const std::string& fileName)
+// Another program, as an antivirus or the search indexer, holding a file open without sharing for
+// a while: the file's name, the milliseconds.
+const TChildRole FileHolder("holds-file-unshared", [](const std::vector<std::string>& arguments) {
+    // The test's own look at the file may hold it open a moment: a refusal to share is waited out.
+    HANDLE held = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 1000 && held == INVALID_HANDLE_VALUE; ++attempt) {
+        held = ::CreateFileW(WideFromUtf8(arguments.at(0)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (held == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_SHARING_VIOLATION)
+            return 1;
+        if (held == INVALID_HANDLE_VALUE)
+            ::Sleep(1);
+    }
+    if (held == INVALID_HANDLE_VALUE)
+        return 1;
+    ::Sleep(static_cast<DWORD>(std::stoul(arguments.at(1))));
+    ::CloseHandle(held);
+    return 0;
+});
+
+// Starts the holder and waits until it has the file.
+TChildProcess HoldWithoutSharing(const std::string& fileName, std::chrono::milliseconds time)
 {
-    return ::CreateFileW(WideFromUtf8(fileName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    TChildProcess holder("holds-file-unshared", {fileName, std::to_string(time.count())});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (holder.Started() && std::chrono::steady_clock::now() < deadline) {
+        const HANDLE probe = ::CreateFileW(WideFromUtf8(fileName).c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_SHARING_VIOLATION)
+            break;
+        if (probe != INVALID_HANDLE_VALUE)
+            ::CloseHandle(probe);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return holder;
 }
 
 std::set<std::string> Temporaries(const std::string& folder)
@@ -102,26 +135,22 @@ TEST(PlatformWindows, CyrillicProgramFolder)
     EXPECT_TRUE(Temporaries(folder / "Nuz").empty());
 }
 
-// A file held without sharing for a moment is saved once it is let go; one held for longer is
-// refused with the system's reason, and nothing is lost or left behind.
+// A file that another program holds without sharing for a moment is saved once it is let go; one
+// held for longer is refused with the system's reason, and nothing is lost or left behind.
 TEST(PlatformWindows, FileHeldByAnotherProgramDuringASave)
 {
     const TCyrillicProgramFolder folder;
     const std::string target = folder / "Nuz\\nuz0.tx";
     ASSERT_EQ(ReplaceFileContents(target, "old").Stage, rsReplaced);
 
-    HANDLE held = HoldWithoutSharing(target);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    std::thread release([held] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::CloseHandle(held);
-    });
+    TChildProcess briefly = HoldWithoutSharing(target, std::chrono::milliseconds(300));
+    ASSERT_TRUE(briefly.Started());
     EXPECT_EQ(ReplaceFileContents(target, "new").Stage, rsReplaced);
-    release.join();
+    EXPECT_EQ(briefly.Wait(), 0);
     EXPECT_EQ(Read(target), "new");
 
-    held = HoldWithoutSharing(target);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TChildProcess longer = HoldWithoutSharing(target, std::chrono::minutes(2));
+    ASSERT_TRUE(longer.Started());
     const auto start = std::chrono::steady_clock::now();
     std::string message;
     try {
@@ -130,7 +159,7 @@ TEST(PlatformWindows, FileHeldByAnotherProgramDuringASave)
         message = error.what();
     }
     const auto waited = std::chrono::steady_clock::now() - start;
-    ::CloseHandle(held);
+    longer.Kill();
     EXPECT_EQ(message, "Cannot create file \"" + target + "\". " + SystemReason({ERROR_SHARING_VIOLATION, ekDenied}));
     EXPECT_LT(waited, std::chrono::seconds(5));  // bounded, however long the other program holds it
     EXPECT_EQ(Read(target), "new");
@@ -175,43 +204,34 @@ TEST(PlatformWindows, SweepLeavesALiveWritersTemporaryAlone)
     EXPECT_FALSE(fs::exists(PathFromUtf8(live)));
 }
 
-// Run as a child of the test below: saves questions into the folder it is given.
-TEST(PlatformWindowsChild, SavesQuestions)
-{
-    wchar_t folder[1024] = {};
-    if (::GetEnvironmentVariableW(L"ROTANIK_SAVE_FOLDER", folder, 1024) == 0)
-        GTEST_SKIP() << "only as the child process of TwoProcessesSaveIntoOneLevel";
-    for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(SaveNewQuestion(Utf8FromWide(folder), lvHard, Question, nullptr).Status, ssSaved);
-}
+namespace {
+
+// A copy of the program saving ten questions into the hard level: the program folder.
+const TChildRole HardSaver("saves-hard-questions", [](const std::vector<std::string>& arguments) {
+    for (int i = 0; i < 10; ++i) {
+        const TSaveResult saved = SaveNewQuestion(arguments.at(0), lvHard, Question, nullptr);
+        if (saved.Status != ssSaved) {
+            std::fprintf(stderr, "save %d: status %d at number %d\n", i, static_cast<int>(saved.Status), saved.Number);
+            return 1;
+        }
+    }
+    return 0;
+});
+
+}  // namespace
 
 // Two copies saving into one level at once never give two questions one number, and the counter
-// ends past every file.
+// ends past every file. The folder reaches them whole on their command lines.
 TEST(PlatformWindows, TwoProcessesSaveIntoOneLevel)
 {
     const TCyrillicProgramFolder folder;
-    ASSERT_TRUE(::SetEnvironmentVariableW(L"ROTANIK_SAVE_FOLDER", WideFromUtf8(folder.Path()).c_str()));
-    wchar_t self[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::vector<PROCESS_INFORMATION> children;
+    std::vector<TChildProcess> children;
     for (int i = 0; i < 2; ++i) {
-        std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --gtest_filter=PlatformWindowsChild.SavesQuestions";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION child{};
-        ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                     &startup, &child));
-        children.push_back(child);
+        children.emplace_back("saves-hard-questions", std::vector<std::string>{folder.Path()});
+        ASSERT_TRUE(children.back().Started());
     }
-    ::SetEnvironmentVariableW(L"ROTANIK_SAVE_FOLDER", nullptr);
-    for (const PROCESS_INFORMATION& child : children) {
-        EXPECT_EQ(::WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
-        DWORD status = 1;
-        ::GetExitCodeProcess(child.hProcess, &status);
-        EXPECT_EQ(status, 0u);
-        ::CloseHandle(child.hThread);
-        ::CloseHandle(child.hProcess);
-    }
+    for (TChildProcess& child : children)
+        EXPECT_EQ(child.Wait(), 0);
     for (int number = 0; number < 20; ++number)
         EXPECT_EQ(Read(QuestionFileName(folder.Path(), lvHard, number)), Question) << number;
     EXPECT_EQ(TProgIni(folder / "prog.ini").ReadNumber("NUMBERS", "Number4", 0), 20);

@@ -271,6 +271,7 @@ TEST_F(ProgIniTest, WriteFailuresNameTheFileAndChangeNothing)
 
 TEST_F(ProgIniTest, DiskFullLeavesTheOldFileWhole)
 {
+    SKIP_WITHOUT(sfFileSizeLimit);
     const std::string before = "[NUMBERS]\r\nNumber1=3\r\n; " + std::string(200, '#') + "\r\n";
     WriteBytes(IniName, before);
     {
@@ -283,10 +284,11 @@ TEST_F(ProgIniTest, DiskFullLeavesTheOldFileWhole)
 
 TEST_F(ProgIniTest, ReadOnlyFolderRefusesTheWrite)
 {
+    SKIP_WITHOUT(sfReadOnlyFolder);
     WriteBytes(IniName, "[ENTER]\r\nEnt=No\r\n");
-    ::chmod(Folder.Path().c_str(), 0555);
+    MakeFolderReadOnly(Folder.Path());
     const auto message = RunUnprivileged([&] { Ini.WriteText("ENTER", "Ent", "Yes"); });
-    ::chmod(Folder.Path().c_str(), 0755);
+    MakeFolderWritable(Folder.Path());
     if (!message)
         GTEST_SKIP() << "cannot drop to an unprivileged user here";
     EXPECT_EQ(*message, "Unable to write to " + IniName);
@@ -298,6 +300,7 @@ TEST_F(ProgIniTest, ReadOnlyFolderRefusesTheWrite)
 // through the links and the link stays a link.
 TEST_F(ProgIniTest, SymlinkedFileIsWrittenThroughAndStaysALink)
 {
+    SKIP_WITHOUT(sfSymlinks);
     namespace fs = std::filesystem;
     fs::create_directory(Folder / "shared");
     const std::string real = Folder / "shared/settings.ini";
@@ -322,12 +325,14 @@ TEST_F(ProgIniTest, SymlinkedFileIsWrittenThroughAndStaysALink)
     EXPECT_EQ(ReadBytes(Folder / "shared/new.ini"), "[NUMBERS]\r\nNumber1=3\r\n");
 }
 
+// Its mode on Linux, its attributes (hidden, not indexed) on Windows.
 TEST_F(ProgIniTest, ReplacedFileKeepsItsPermissions)
 {
+    WriteBytes(Folder / "plain.ini", "");
     WriteBytes(IniName, "[ENTER]\r\nEnt=No\r\n");
-    ::chmod(IniName.c_str(), 0640);
+    GiveUnusualTraits(IniName);
+    const std::string traits = TraitsOf(IniName);
+    ASSERT_NE(traits, TraitsOf(Folder / "plain.ini"));
     Ini.WriteText("ENTER", "Ent", "Yes");
-    struct stat info {};
-    ASSERT_EQ(::stat(IniName.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    EXPECT_EQ(TraitsOf(IniName), traits);
 }

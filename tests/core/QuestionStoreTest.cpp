@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fcntl.h>
 #include <set>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "FileFixture.h"
 #include "core/Cp1251.h"
@@ -154,16 +150,19 @@ TEST(QuestionStore, ReplacingIsAskedWithTheSettingsLockReleasedAndOnlyOnce)
     TProgramFolder folder;
     WriteBytes(folder / "Nuz/nuz0.tx", Question("old", "1", "0", "0"));
     const std::string text = Question("new", "0", "1", "0");
+    {
+        // The look at the lock below sees the program's own.
+        TFileLock held;
+        ASSERT_FALSE(held.Acquire(folder / "prog.ini.lock"));
+        ASSERT_FALSE(LockIsFree(folder / "prog.ini.lock"));
+    }
 
     int asked = 0;
     const TSaveResult result = SaveNewQuestion(folder.Path(), lvEasy, text, [&](const std::string&) {
         ++asked;
         // A lock taken through a separate open of the lock file conflicts with the save's own
         // lock even within this process, so getting it at once shows the save holds none.
-        const int handle = ::open((folder / "prog.ini.lock").c_str(), O_RDWR | O_CLOEXEC);
-        EXPECT_GE(handle, 0);
-        EXPECT_EQ(::flock(handle, LOCK_EX | LOCK_NB), 0) << "the settings lock is held while asking";
-        ::close(handle);
+        EXPECT_TRUE(LockIsFree(folder / "prog.ini.lock")) << "the settings lock is held while asking";
         return true;
     });
 
@@ -251,7 +250,8 @@ TEST(QuestionStore, MissingLevelFolderFailsWithTheCreateErrorAndChangesNoCounter
         SaveNewQuestion(folder.Path(), lvHard, Question("Q", "1", "0", "0"), NeverAsked);
         FAIL() << "the save should have failed";
     } catch (const EFileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + folder / "Vus/vus0.tx" + "\". No such file or directory");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file \"" + folder / "Vus/vus0.tx" + "\". " + ExpectedReason(frMissingFolder));
     }
     EXPECT_FALSE(fs::exists(folder / "prog.ini"));
 }
@@ -292,49 +292,50 @@ TEST(QuestionStore, NoLockFileMeansNothingIsWritten)
     EXPECT_FALSE(fs::exists(folder / "prog.ini"));
 }
 
+namespace {
+
+constexpr int SavesEach = 50;
+
+std::string CopysQuestion(int copy, int i)
+{
+    return Question("copy " + std::to_string(copy) + " question " + std::to_string(i), "0", "1", "0");
+}
+
+// A running copy saving its questions: program folder, copy number. A number met twice gives 2.
+const TChildRole QuestionSaver("saves-questions", [](const std::vector<std::string>& arguments) {
+    const int copy = std::stoi(arguments.at(1));
+    int status = 0;
+    for (int i = 0; i < SavesEach; ++i) {
+        const TSaveResult result = SaveNewQuestion(arguments.at(0), lvEasy, CopysQuestion(copy, i),
+                                                   [&](const std::string&) {
+                                                       status = 2;
+                                                       return false;
+                                                   });
+        if (result.Status != ssSaved)
+            status = status ? status : 3;
+    }
+    return status;
+});
+
+}  // namespace
+
 // Two running copies sharing one program folder: each save must get its own number, and no
 // counter increase may be lost.
 TEST(QuestionStore, TwoProcessesSavingAtOnceGetDistinctNumbersAndTheRightCounter)
 {
     TProgramFolder folder;
-    constexpr int SavesEach = 50;
-    const auto text = [](int copy, int i) {
-        return Question("copy " + std::to_string(copy) + " question " + std::to_string(i), "0", "1", "0");
-    };
-
-    std::vector<pid_t> children;
+    std::vector<TChildProcess> children;
     for (int copy = 0; copy < 2; ++copy) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int status = 0;
-            try {
-                for (int i = 0; i < SavesEach; ++i) {
-                    const TSaveResult result = SaveNewQuestion(folder.Path(), lvEasy, text(copy, i),
-                                                               [&](const std::string&) {
-                                                                   status = 2;  // a number met twice
-                                                                   return false;
-                                                               });
-                    if (result.Status != ssSaved)
-                        status = status ? status : 3;
-                }
-            } catch (...) {
-                status = 4;
-            }
-            ::_exit(status);
-        }
-        children.push_back(child);
+        children.emplace_back("saves-questions", std::vector<std::string>{folder.Path(), std::to_string(copy)});
+        ASSERT_TRUE(children.back().Started());
     }
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    }
+    for (TChildProcess& child : children)
+        EXPECT_EQ(child.Wait(), 0) << "2: a number met twice, 3: a save refused, 99: a save failed";
 
     std::set<std::string> expected, found;
     for (int copy = 0; copy < 2; ++copy)
         for (int i = 0; i < SavesEach; ++i)
-            expected.insert(text(copy, i));
+            expected.insert(CopysQuestion(copy, i));
     for (int number = 0; number < 2 * SavesEach; ++number)
         found.insert(ReadBytes(folder / ("Nuz/nuz" + std::to_string(number) + ".tx")));
     EXPECT_EQ(found.size(), expected.size()) << "texts lost or mixed up";

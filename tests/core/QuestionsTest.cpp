@@ -44,11 +44,12 @@ TEST(LevelTable, RowsAndFileNames)
         EXPECT_EQ(info.Prefix, row.prefix);
         EXPECT_EQ(info.CounterKey, row.counter);
     }
-    EXPECT_EQ(QuestionFileName("/opt/r/", lvEasy, 0), "/opt/r/Nuz/nuz0.tx");
-    EXPECT_EQ(QuestionFileName("/opt/r/", lvHard, 10), "/opt/r/Vus/vus10.tx");
-    EXPECT_EQ(QuestionFileName("/opt/r/", lvSufficient, 12), "/opt/r/Dost/dost12.tx");
-    EXPECT_EQ(QuestionFileName("/opt/r/", lvMedium, -7), "/opt/r/Ser/ser-7.tx");
-    EXPECT_EQ(QuestionFileName("/", lvMedium, INT32_MAX), "/Ser/ser2147483647.tx");
+    const std::string folder = Native("/opt/r/");
+    EXPECT_EQ(QuestionFileName(folder, lvEasy, 0), Native("/opt/r/Nuz/nuz0.tx"));
+    EXPECT_EQ(QuestionFileName(folder, lvHard, 10), Native("/opt/r/Vus/vus10.tx"));
+    EXPECT_EQ(QuestionFileName(folder, lvSufficient, 12), Native("/opt/r/Dost/dost12.tx"));
+    EXPECT_EQ(QuestionFileName(folder, lvMedium, -7), Native("/opt/r/Ser/ser-7.tx"));
+    EXPECT_EQ(QuestionFileName(Native("/"), lvMedium, INT32_MAX), Native("/Ser/ser2147483647.tx"));
 }
 
 TEST(LineRule, CutsAtEveryKindOfBreak)
@@ -151,11 +152,11 @@ TEST_F(QuestionFileTest, OpenErrorsNameTheFileAndTheReason)
 {
     const std::string missing = Folder / "Nuz/nuz20.tx";
     EXPECT_EQ(ExpectFileError([&] { ReadQuestionFile(missing); }),
-              "Cannot open file \"" + missing + "\". No such file or directory");
+              "Cannot open file \"" + missing + "\". " + ExpectedReason(frMissingFolder));
 
     std::filesystem::create_directory(Name);
     EXPECT_EQ(ExpectFileError([&] { ReadQuestionFile(Name); }),
-              "Cannot open file \"" + Name + "\". Is a directory");
+              "Cannot open file \"" + Name + "\". " + ExpectedReason(frFolderInPlace));
 }
 
 TEST_F(QuestionFileTest, SaveWritesTheBytesUnchanged)
@@ -170,6 +171,7 @@ TEST_F(QuestionFileTest, SaveWritesTheBytesUnchanged)
 
 TEST_F(QuestionFileTest, SaveThroughASymlinkReplacesItsTargetAndKeepsTheLink)
 {
+    SKIP_WITHOUT(sfSymlinks);
     namespace fs = std::filesystem;
     fs::create_directory(Folder / "elsewhere");
     const std::string real = Folder / "elsewhere/question.tx";
@@ -189,9 +191,9 @@ TEST_F(QuestionFileTest, CreateErrorsNameTheFileAndTheReason)
     std::filesystem::create_directory(Folder / "Dost");
     std::filesystem::create_directory(Folder / "Dost/dost0.tx");
     const std::pair<std::string, std::string> cases[] = {
-        {Folder / "Nuz/nuz0.tx", "No such file or directory"},
-        {Folder / "Ser/ser0.tx", "Not a directory"},
-        {Folder / "Dost/dost0.tx", "Is a directory"},
+        {Folder / "Nuz/nuz0.tx", ExpectedReason(frMissingFolder)},
+        {Folder / "Ser/ser0.tx", ExpectedReason(frFileOnTheWay)},
+        {Folder / "Dost/dost0.tx", ExpectedReason(frFolderInPlace)},
     };
     for (const auto& [name, reason] : cases)
         EXPECT_EQ(ExpectFileError([&name = name] { SaveQuestionText(name, "text"); }),
@@ -201,6 +203,7 @@ TEST_F(QuestionFileTest, CreateErrorsNameTheFileAndTheReason)
 
 TEST_F(QuestionFileTest, WriteStoppingShortLeavesNoFileBehind)
 {
+    SKIP_WITHOUT(sfFileSizeLimit);
     WriteBytes(Name, "old question");
     const std::string big(4096, 'x');
     {
@@ -213,25 +216,34 @@ TEST_F(QuestionFileTest, WriteStoppingShortLeavesNoFileBehind)
     EXPECT_EQ(FolderEntries(Folder.Path()), std::set<std::string>{"nuz0.tx"});
 }
 
-TEST_F(QuestionFileTest, ReadOnlyFolderAndReadOnlyFileRefuseTheSave)
+TEST_F(QuestionFileTest, ReadOnlyFolderRefusesTheSave)
 {
+    SKIP_WITHOUT(sfReadOnlyFolder);
     const std::string locked = Folder / "Vus";
     std::filesystem::create_directory(locked);
-    ::chmod(locked.c_str(), 0555);
-    const std::string inLocked = locked + "/vus0.tx";
-    const auto folderMessage = RunUnprivileged([&] { SaveQuestionText(inLocked, "text"); });
-
-    // A read-only file in a folder anyone may write to.
-    ::chmod(Folder.Path().c_str(), 0777);
-    WriteBytes(Name, "kept");
-    ::chmod(Name.c_str(), 0444);
-    const auto fileMessage = RunUnprivileged([&] { SaveQuestionText(Name, "text"); });
-    ::chmod(Folder.Path().c_str(), 0755);
-
-    if (!folderMessage || !fileMessage)
+    MakeFolderReadOnly(locked);
+    const std::string inLocked = Folder / "Vus/vus0.tx";
+    const auto message = RunUnprivileged([&] { SaveQuestionText(inLocked, "text"); });
+    MakeFolderWritable(locked);
+    if (!message)
         GTEST_SKIP() << "cannot drop to an unprivileged user here";
-    EXPECT_EQ(*folderMessage, "Cannot create file \"" + inLocked + "\". Permission denied");
-    EXPECT_EQ(*fileMessage, "Cannot create file \"" + Name + "\". Permission denied");
-    EXPECT_EQ(ReadBytes(Name), "kept");
+    EXPECT_EQ(*message, "Cannot create file \"" + inLocked + "\". " + ExpectedReason(frDenied));
     EXPECT_TRUE(FolderEntries(locked).empty());
+}
+
+// A read-only file in a folder anyone may write to: its mode on Linux, its read-only attribute on
+// Windows.
+TEST_F(QuestionFileTest, ReadOnlyFileRefusesTheSave)
+{
+    namespace fs = std::filesystem;
+    fs::permissions(Folder.Path(), fs::perms::all);
+    WriteBytes(Name, "kept");
+    fs::permissions(Name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto message = RunUnprivileged([&] { SaveQuestionText(Name, "text"); });
+    fs::permissions(Folder.Path(), static_cast<fs::perms>(0755));
+    if (!message)
+        GTEST_SKIP() << "cannot drop to an unprivileged user here";
+    EXPECT_EQ(*message, "Cannot create file \"" + Name + "\". " + ExpectedReason(frDenied));
+    EXPECT_EQ(ReadBytes(Name), "kept");
+    EXPECT_EQ(FolderEntries(Folder.Path()), std::set<std::string>{"nuz0.tx"});
 }

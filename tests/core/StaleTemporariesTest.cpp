@@ -4,13 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "FileFixture.h"
 #include "core/FileIo.h"
@@ -74,7 +69,10 @@ TEST_F(StaleTemporariesTest, SaveSweepsTheLeftoversOfKilledWritersAndNothingElse
     for (const std::string& name : Strangers)
         WriteBytes(Folder / name, "keep me");
 
-    EXPECT_EQ(FindStaleTemporaries(Folder.Path()), Leftovers);
+    std::vector<std::string> leftovers;
+    for (const std::string& name : Leftovers)
+        leftovers.push_back(Native(name));
+    EXPECT_EQ(FindStaleTemporaries(Folder.Path()), leftovers);
     for (const std::string& name : Leftovers)
         EXPECT_TRUE(fs::exists(Folder / name)) << "looking removes nothing: " << name;
 
@@ -88,23 +86,23 @@ TEST_F(StaleTemporariesTest, SaveSweepsTheLeftoversOfKilledWritersAndNothingElse
     EXPECT_TRUE(FindStaleTemporaries(Folder.Path()).empty());
 }
 
-// A writer holds its temporary locked from creation to rename, in this process or another, on
-// this machine or another: its file is neither reported nor removed.
+// A writer holds its temporary from creation to rename (locked on Linux, open without sharing its
+// deletion on Windows), in this process or another, on this machine or another: its file is
+// neither reported nor removed.
 TEST_F(StaleTemporariesTest, RunningWritersTemporaryIsLeftAlone)
 {
     const std::string live = Folder / "Ser/.ser5.tx.tmp-77-1-0-abc";
     WriteBytes(live, "being written");
-    const int writer = ::open(live.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    TWriterHold writer(live);
+    ASSERT_TRUE(writer.Held());
 
     EXPECT_EQ(InspectTemporary(live, false), tsLive);
     EXPECT_TRUE(FindStaleTemporaries(Folder.Path()).empty());
     SaveNewQuestion(Folder.Path(), lvMedium, Text, nullptr);
     EXPECT_EQ(ReadBytes(live), "being written");
 
-    ::close(writer);  // the writer died without renaming it
-    EXPECT_EQ(FindStaleTemporaries(Folder.Path()), std::vector<std::string>{"Ser/.ser5.tx.tmp-77-1-0-abc"});
+    writer.Release();  // the writer died without renaming it
+    EXPECT_EQ(FindStaleTemporaries(Folder.Path()), std::vector<std::string>{Native("Ser/.ser5.tx.tmp-77-1-0-abc")});
     SaveNewQuestion(Folder.Path(), lvMedium, Text, nullptr);
     EXPECT_FALSE(fs::exists(live));
 }
@@ -112,11 +110,17 @@ TEST_F(StaleTemporariesTest, RunningWritersTemporaryIsLeftAlone)
 TEST_F(StaleTemporariesTest, OnlyRegularFilesAreSwept)
 {
     fs::create_directory(Folder / ".prog.ini.tmp-1-1-0-a");
+    EXPECT_EQ(RemoveStaleTemporaries(Folder.Path()), 0u);
+    EXPECT_TRUE(fs::is_directory(Folder / ".prog.ini.tmp-1-1-0-a"));
+}
+
+TEST_F(StaleTemporariesTest, ALinkIsNotSwept)
+{
+    SKIP_WITHOUT(sfSymlinks);
     WriteBytes(Folder / "elsewhere", "keep me");
     fs::create_symlink(Folder / "elsewhere", Folder / "Vus/.vus1.tx.tmp-1-1-0-a");
 
     EXPECT_EQ(RemoveStaleTemporaries(Folder.Path()), 0u);
-    EXPECT_TRUE(fs::is_directory(Folder / ".prog.ini.tmp-1-1-0-a"));
     EXPECT_TRUE(fs::is_symlink(Folder / "Vus/.vus1.tx.tmp-1-1-0-a"));
     EXPECT_EQ(ReadBytes(Folder / "elsewhere"), "keep me");
 }
@@ -132,47 +136,40 @@ TEST_F(StaleTemporariesTest, FinishedWritesLeaveNoTemporary)
     EXPECT_EQ(FolderEntries(Folder / "Vus"), (std::set<std::string>{"vus0.tx", "vus1.tx", "vus2.tx"}));
 }
 
+namespace {
+
+// A writer that saves a large question file over and over: the file's name.
+const TChildRole EndlessWriter("writes-endlessly", [](const std::vector<std::string>& arguments) {
+    const std::string big(8 << 20, 'x');  // long enough a write to be caught in the middle
+    for (;;)
+        ReplaceFileContents(arguments.at(0), big);
+    return 0;
+});
+
+}  // namespace
+
 // A real writer in another process, stopped in the middle of writing a question file: its
 // temporary is live and stays. Killed there, it leaves the temporary stale, and the next save
 // removes it.
 TEST_F(StaleTemporariesTest, WriterStoppedMidWriteKeepsItsTemporaryUntilItIsKilled)
 {
-    const std::string target = Folder / "Nuz/nuz0.tx";
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        const std::string big(8 << 20, 'x');  // long enough a write to be caught in the middle
-        for (;;)
-            ReplaceFileContents(target, big);
-    }
-    struct TReaper {
-        pid_t Pid;
-        ~TReaper()  // however the test ends, the writer goes with it
-        {
-            if (Pid <= 0)
-                return;
-            ::kill(Pid, SIGKILL);
-            ::waitpid(Pid, nullptr, 0);
-        }
-    } reaper{writer};
+    TChildProcess writer("writes-endlessly", {Folder / "Nuz/nuz0.tx"});
+    ASSERT_TRUE(writer.Started());
 
     std::string temporary;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (temporary.empty() && std::chrono::steady_clock::now() < deadline) {
-        for (const auto& entry : fs::directory_iterator(Folder / "Nuz"))
-            if (TemporaryTargetName(entry.path().filename().string()))
-                temporary = entry.path().string();
+        for (const std::string& name : FolderNames(Folder / "Nuz"))
+            if (TemporaryTargetName(name))
+                temporary = Folder / ("Nuz/" + name);
         if (temporary.empty())
             continue;
-        // The stop is delivered asynchronously: only once waitpid reports the writer stopped is
-        // the look at its temporary free of a race with its rename.
-        ::kill(writer, SIGSTOP);
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, WUNTRACED), writer);
-        ASSERT_TRUE(WIFSTOPPED(status));
-        if (!fs::exists(temporary)) {  // renamed just before the stop: try again
+        writer.Stop();
+        // Renamed just before the stop, or (on Windows, where the writer lets go of its temporary
+        // just before the rename) stopped on the way to the rename: try again.
+        if (!fs::exists(temporary) || InspectTemporary(temporary, false) != tsLive) {
             temporary.clear();
-            ::kill(writer, SIGCONT);
+            writer.Resume();
         }
     }
     ASSERT_FALSE(temporary.empty()) << "the writer was never caught in the middle of a write";
@@ -181,9 +178,7 @@ TEST_F(StaleTemporariesTest, WriterStoppedMidWriteKeepsItsTemporaryUntilItIsKill
     SaveNewQuestion(Folder.Path(), lvMedium, Text, nullptr);
     EXPECT_TRUE(fs::exists(temporary)) << "a live writer's temporary was removed";
 
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, nullptr, 0);
-    reaper.Pid = 0;
+    writer.Kill();
     EXPECT_EQ(InspectTemporary(temporary, false), tsStale);
     SaveNewQuestion(Folder.Path(), lvMedium, Text, nullptr);
     EXPECT_FALSE(fs::exists(temporary));

@@ -411,7 +411,7 @@ TEST_F(TestRunTest, MissingFileAtStartEndsTheStartAfterTheDraw)
         Run.Start();
         ADD_FAILURE() << "the missing file went unnoticed";
     } catch (const EFileError& e) {
-        EXPECT_EQ(e.what(), "Cannot open file \"" + missing + "\". No such file or directory");
+        EXPECT_EQ(e.what(), "Cannot open file \"" + missing + "\". " + ExpectedReason(frMissingFile));
     }
     EXPECT_EQ(Run.Status, rsStarted);
     EXPECT_TRUE(Run.ClockRunning && Run.AcceptEnabled && Run.AnswersEnabled);

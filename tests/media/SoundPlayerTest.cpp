@@ -12,8 +12,10 @@
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "ProcessFixture.h"
+#include "core/Platform.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +27,14 @@ public:
     explicit TFixtureFolder(const std::string& leaf = "sounds") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         FPath = fs::temp_directory_path() /
-                ("rotanik-media-" + std::string(info->name()) + "-" + std::to_string(::getpid())) / leaf;
+                ("rotanik-media-" + std::string(info->name()) + "-" + std::to_string(CurrentProcessId())) /
+                PathFromUtf8(leaf);
         fs::remove_all(FPath.parent_path());
         fs::create_directories(FPath);
     }
     ~TFixtureFolder() { fs::remove_all(FPath.parent_path()); }
-    std::string Folder() const { return FPath.string() + "/"; }
+    // UTF-8, with the separator at the end, as the program holds its folder.
+    std::string Folder() const { return FolderWithSeparator(Utf8FromPath(FPath)); }
     fs::path operator/(const std::string& name) const { return FPath / name; }
 
 private:
@@ -267,21 +271,15 @@ TEST(SoundPlayer, HeldBackOutputOpensOnlyOnRelease) {
 // Without a usable sound card or server the facility falls back to SDL's silent output; an audio
 // driver that does not exist stands in for such a machine.
 TEST(SoundPlayer, MachineWithoutUsableAudioOutputStillOpensPlaysAndStops) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
-    {
-        TFixtureFolder fixture;
-        WriteWav(fixture / "nepr.wav", 50);
-        TSoundPlayer player(fixture.Folder());
-        player.PlayAnswerSound(false);
-        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
-        EXPECT_TRUE(FallsSilent(player));
-        player.StopMusic();
-        ExpectNothingOpen(player);
-    }
-    if (before) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else ::unsetenv("SDL_AUDIODRIVER");
+    const TScopedVariable noSoundCard("SDL_AUDIODRIVER", "no-such-sound-card");
+    TFixtureFolder fixture;
+    WriteWav(fixture / "nepr.wav", 50);
+    TSoundPlayer player(fixture.Folder());
+    player.PlayAnswerSound(false);
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    EXPECT_TRUE(FallsSilent(player));
+    player.StopMusic();
+    ExpectNothingOpen(player);
 }
 
 // Opening the audio output must leave Ctrl+C and SIGTERM ending the program as before.
@@ -291,8 +289,9 @@ TEST(SoundPlayer, AudioOutputLeavesInterruptAndTerminateSignalsAlone) {
     TSoundPlayer player(fixture.Folder());
     player.PlayAnswerSound(true);
     for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction action {};
-        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
-        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+        // Setting the default hands back what was there; it is put back at once.
+        const auto handler = std::signal(signal, SIG_DFL);
+        std::signal(signal, handler);
+        EXPECT_EQ(handler, SIG_DFL) << "signal " << signal;
     }
 }

@@ -10,7 +10,9 @@
 
 #include <memory>
 
+#include "media/ClipModule.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/TestSystem.h"
 #include "ui/AboutEntry.h"
 #include "ui/Forms.h"
 #include "ui/Startup.h"
@@ -55,11 +57,10 @@ std::unique_ptr<TForm6> ShownIn(const TProgramFolderFixture& folder)
     return form;
 }
 
-// Whether the clip decoder's module (and with it FFmpeg) is mapped into this process.
+// Whether the clip decoder's module (and with it FFmpeg) is loaded into this process.
 bool ClipModuleLoaded()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("rotanik-clip.so");
+    return ModuleLoaded(QString::fromStdString(ClipModuleFileName()));
 }
 
 bool AnyTimerRunning(const QObject& window)

@@ -18,6 +18,7 @@
 #include "support/KeyTyping.h"
 #include "support/ModalScript.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/TestSystem.h"
 #include "ui/EditorEntry.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -70,6 +71,9 @@ private slots:
     // Each test gets an empty program folder; the editor takes it as at start-up.
     void init()
     {
+        // The open dialog watches the last folder it showed, and under Wine that keeps the folder
+        // from being removed: it is sent elsewhere first.
+        Form2->OpenDialog1()->setDirectory(QDir::tempPath());
         RenewFolder(FFolder);
         FFolder->MakeLevelFolders();
         Form2->FormCreate();
@@ -227,10 +231,23 @@ private slots:
         QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(lines.join("\r\n")));
     }
 
+    void saveNumbersPerLevel_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("program folder") << QString();
+        QTest::newRow("Cyrillic letters and blanks") << CyrillicFolder;
+    }
+
     // With no prog.ini, a question of level Середні goes to Ser/ser0.tx; the next of the same text
     // to ser1.tx; switching the level advances only that level's counter.
     void saveNumbersPerLevel()
     {
+        QFETCH(QString, folder);
+        if (!folder.isEmpty()) {
+            RenewFolder(FFolder, folder);
+            FFolder->MakeLevelFolders();
+            Form2->FormCreate();
+        }
         const QString text = Question("Столиця України?", "0", "1", "0");
         Form2->SetMemoText(text);
         Form2->RadioButton2->setChecked(true);
@@ -340,8 +357,9 @@ private slots:
         script.Answer(ApplicationTitle(), "OK");
         Form2->Button1Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
-        QCOMPARE(script.Messages, QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.")
-                                                  .arg(FFolder->Path("Vus/vus0.tx"))});
+        QCOMPARE(script.Messages, QStringList{QStringLiteral("Cannot create file \"%1\". %2.")
+                                                  .arg(FFolder->Path("Vus/vus0.tx"),
+                                                       QString::fromStdString(ExpectedReason(frMissingFolder)))});
         QCOMPARE(Form2->MemoText(), text);
         QVERIFY(!FFolder->Exists("prog.ini"));
     }
@@ -407,7 +425,7 @@ private slots:
         });
         Form2->Button3Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
-        QCOMPARE(offered, FFolder->Path("Vus/vus7.tx"));
+        QCOMPARE(QDir::toNativeSeparators(offered), FFolder->Path("Vus/vus7.tx"));
         QCOMPARE(Form2->MemoText(), crLf);
     }
 
@@ -421,8 +439,9 @@ private slots:
         script.Answer(ApplicationTitle(), "OK");
         Form2->Button3Click();
         QVERIFY2(script.Finished(), qPrintable(script.Failure));
-        QCOMPARE(script.Messages, QStringList{QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                                                  .arg(FFolder->Path("Nuz/none.txt"))});
+        QCOMPARE(script.Messages, QStringList{QStringLiteral("Cannot open file \"%1\". %2.")
+                                                  .arg(FFolder->Path("Nuz/none.txt"),
+                                                       QString::fromStdString(ExpectedReason(frMissingFile)))});
         QCOMPARE(Form2->MemoText(), QStringLiteral("kept"));
     }
 
@@ -432,7 +451,7 @@ private slots:
     {
         FFolder->WriteFile("Nuz/huge.txt", QByteArray(2 * 1024 * 1024, 'a'));
         const QString huge = FFolder->Path("Nuz/huge.txt");
-        const QString device = QStringLiteral("/dev/null");  // read, it would empty the text box
+        const QString device = DeviceFileName();  // read, it would empty the text box
         const QString folder = FFolder->Path("Nuz");
         Form2->SetMemoText("kept");
         QStringList messages;

@@ -112,14 +112,20 @@ private:
         Form4 = nullptr;
     }
 
+    // A program folder with banner, music and the easy bank, at `inside` in a temporary folder.
+    void PrepareFolder(const QString& inside = QString())
+    {
+        RenewFolder(FFolder, inside);
+        FFolder->WriteBanner();
+        FFolder->WriteMusic();
+        FFolder->WriteBank(lvEasy);
+    }
+
 private slots:
     void init()
     {
         FBoxes = std::make_unique<TMessageBoxAnswerer>();
-        FFolder = std::make_unique<TProgramFolderFixture>();
-        FFolder->WriteBanner();
-        FFolder->WriteMusic();
-        FFolder->WriteBank(lvEasy);
+        PrepareFolder();
     }
 
     void cleanup()
@@ -129,8 +135,19 @@ private slots:
         FFolder.reset();
     }
 
+    void wholeTestLeavesOneRow_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("program folder") << QString();
+        QTest::newRow("Cyrillic letters and blanks") << CyrillicFolder;
+    }
+
+    // Through the real windows, from the menu to the results.
     void wholeTestLeavesOneRow()
     {
+        QFETCH(QString, folder);
+        if (!folder.isEmpty())
+            PrepareFolder(folder);
         QVERIFY(QDir(FFolder->Path()).mkdir(QStringLiteral("Results")));
         OpenWindows();
         const std::time_t before = std::time(nullptr);

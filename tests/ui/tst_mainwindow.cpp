@@ -23,6 +23,7 @@
 #include "support/ModalHelpers.h"
 #include "support/PointerAt.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/TestSystem.h"
 #include "ui/ClockFormat.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -486,8 +487,8 @@ private slots:
         QCOMPARE(FBoxes->Seen()[0].Caption, ApplicationTitle());
         QCOMPARE(FBoxes->Seen()[0].Icon, QMessageBox::Critical);
         QCOMPARE(FBoxes->Seen()[0].Text,
-                 QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                     .arg(QString::fromStdString(missing)));
+                 QStringLiteral("Cannot open file \"%1\". %2.")
+                     .arg(QString::fromStdString(missing), QString::fromStdString(ExpectedReason(frMissingFile))));
         QCOMPARE(FirstQuestionLine(), question);
         QVERIFY(Form1->Button1->isEnabled());
         QVERIFY(Form1->Timer1->isActive());
@@ -871,7 +872,8 @@ private slots:
         QTest::addColumn<bool>("music");
         QTest::addColumn<QString>("message");
         QTest::newRow("picture missing") << QByteArray("missing") << true
-                                         << QStringLiteral("Cannot open file \"%1\". No such file or directory.");
+                                         << QStringLiteral("Cannot open file \"%1\". %2.")
+                                                .arg(QStringLiteral("%1"), QString::fromStdString(ExpectedReason(frMissingFile)));
         QTest::newRow("picture too short") << QByteArray("BM\x01\x02", 4) << true
                                            << QStringLiteral("Stream read error.");
         QTest::newRow("picture of another kind") << QByteArray("GIF89a this is no bitmap at all") << true

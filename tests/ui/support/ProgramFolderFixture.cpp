@@ -8,14 +8,16 @@
 #include <stdexcept>
 
 #include "core/Cp1251.h"
+#include "core/Platform.h"
 #include "core/ProgIni.h"
 #include "support/TinyMusic.h"
 #include "ui/ProgramFolder.h"
 #include "ui/TextCodec.h"
 
-TProgramFolderFixture::TProgramFolderFixture()
+TProgramFolderFixture::TProgramFolderFixture(const QString& inside)
+    : FFolder(inside.isEmpty() ? FDir.path() : FDir.filePath(inside))
 {
-    if (!FDir.isValid())
+    if (!FDir.isValid() || !QDir().mkpath(FFolder))
         throw std::runtime_error("no temporary folder for the program folder fixture");
     SetProgramFolder(ExeDir());
 }
@@ -25,14 +27,16 @@ TProgramFolderFixture::~TProgramFolderFixture()
     SetProgramFolder(std::string());
 }
 
+// In the system's own form ("C:\Users\...\Nuz\nuz0.tx" on Windows), as the program builds its
+// names on the executable's folder and shows them in its messages.
 QString TProgramFolderFixture::Path(const QString& relative) const
 {
-    return relative.isEmpty() ? FDir.path() : FDir.filePath(relative);
+    return QDir::toNativeSeparators(relative.isEmpty() ? FFolder : QDir(FFolder).filePath(relative));
 }
 
 std::string TProgramFolderFixture::ExeDir() const
 {
-    return QDir(FDir.path()).absolutePath().toStdString() + "/";
+    return QDir::toNativeSeparators(QDir(FFolder).absolutePath()).toStdString() + PathSeparator;
 }
 
 void TProgramFolderFixture::WriteFile(const QString& relative, const QByteArray& bytes) const
@@ -136,8 +140,8 @@ QByteArray Cp1251(const QString& text)
     return QByteArray::fromStdString(Utf8ToCp1251(text.toStdString()).Bytes);
 }
 
-void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder)
+void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder, const QString& inside)
 {
     folder.reset();
-    folder = std::make_unique<TProgramFolderFixture>();
+    folder = std::make_unique<TProgramFolderFixture>(inside);
 }

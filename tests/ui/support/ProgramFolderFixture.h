@@ -13,7 +13,10 @@
 
 class TProgramFolderFixture {
 public:
-    TProgramFolderFixture();   // an empty folder, made the program folder
+    // An empty folder, made the program folder: the temporary folder itself, or the folder at
+    // `inside` in it ("Вчитель/Робочий стіл/Тести 5-А": a teacher's desktop, Cyrillic letters and
+    // blanks in every part).
+    explicit TProgramFolderFixture(const QString& inside = QString());
     ~TProgramFolderFixture();  // the program folder goes back to the executable's folder
 
     QString Path(const QString& relative = QString()) const;
@@ -44,11 +47,16 @@ public:
 
 private:
     QTemporaryDir FDir;
+    QString FFolder;  // the program folder, in FDir
 };
 
-// Puts a fresh, empty folder in the place of `folder`. The old one ends first: its end gives the
-// program folder back to the executable's folder, which must not undo the new one.
-void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder);
+// Puts a fresh, empty folder in the place of `folder` (at `inside` in a temporary folder). The old
+// one ends first: its end gives the program folder back to the executable's folder, which must not
+// undo the new one.
+void RenewFolder(std::unique_ptr<TProgramFolderFixture>& folder, const QString& inside = QString());
+
+// The program folder of the tests that check names with Cyrillic letters and blanks.
+inline const QString CyrillicFolder = QStringLiteral("Вчитель/Робочий стіл/Тести 5-А");
 
 // A text as the Windows-1251 bytes the program's files hold.
 QByteArray Cp1251(const QString& text);
