@@ -17,6 +17,9 @@ packages=(
   dbus-daemon at-spi2-core python3-pyatspi
   # building and checking the packages
   dpkg-dev file lintian desktop-file-utils appstream
+  # the Windows packages' checks under Wine (tools/windows/check-*.sh): windows found and driven
+  # from the keyboard, the zip unpacked (with tools/windows/build-deps.sh's nsis and wine)
+  xdotool x11-utils unzip
   # test.sh's sanitizer pass and the fuzz targets (libFuzzer)
   clang libclang-rt-14-dev
 )

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -37,33 +36,11 @@ bool AllOf(std::string_view text, bool (*accepted)(char))
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLowerHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f'); }
 
-// The file a name finally stands for once symbolic links are followed. A teacher may keep prog.ini
-// or a question file elsewhere and link to it: the new contents belong in that file, and the link
-// must stay a link. Renaming over the link itself would turn it into a plain file and leave the
-// real one stale. A link whose target does not exist yet resolves to that target, as an in-place
-// write would create it; a chain too long or circular is left for the open to refuse (ELOOP).
-std::string FinalTarget(const std::string& fileName)
-{
-    namespace fs = std::filesystem;
-    constexpr int MaxLinks = 40;  // the system's own limit on links followed while resolving a path
-    fs::path path = PathFromUtf8(fileName);
-    for (int followed = 0; followed < MaxLinks; ++followed) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error)) || error)
-            return Utf8FromPath(path);
-        const fs::path target = fs::read_symlink(path, error);
-        if (error)
-            return Utf8FromPath(path);
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return fileName;
-}
-
 }  // namespace
 
 TReplaceResult ReplaceFileContents(const std::string& name, std::string_view bytes)
 {
-    const std::string fileName = FinalTarget(name);
+    const std::string fileName = FinalLinkTarget(name);
     TFileTraits traits;
     if (const TSystemError refused = ProbeReplaceTarget(fileName, traits))
         return {rsNotCreated, refused};

@@ -120,6 +120,15 @@ struct TFileTraits {
     unsigned Bits = 0;
 };
 
+// The file that fileName finally stands for once symbolic links are followed: the file a save
+// replaces. A teacher's files may lie elsewhere and be reached through links of the same names, as
+// the installed program has them; the new contents belong in the file a link leads to, and the
+// link stays a link. A link whose target does not exist yet resolves to that target, as a write in
+// place would create it; a relative target counts from the link's own folder. A chain too long or
+// circular is given back as it is, for the open to refuse. Links to folders on the way (Windows'
+// junctions among them) stay in the name: a file made beside the final name lies where it lies.
+std::string FinalLinkTarget(const std::string& fileName);
+
 // Looks at the file that is to be replaced and refuses what writing it in place would refuse: a
 // folder, a file this user may not write (on Windows also a read-only one), anything that is no
 // plain file. A missing file is no error. Opening for writing changes nothing.

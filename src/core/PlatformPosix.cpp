@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <sys/file.h>
@@ -266,6 +267,23 @@ TSystemError CheckWriteAccess(const std::string& path)
 }
 
 // ---- Replacing a file
+
+std::string FinalLinkTarget(const std::string& fileName)
+{
+    namespace fs = std::filesystem;
+    constexpr int MaxLinks = 40;  // the system's own limit on links followed while resolving a path
+    fs::path path = PathFromUtf8(fileName);
+    for (int followed = 0; followed < MaxLinks; ++followed) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)) || error)
+            return Utf8FromPath(path);
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            return Utf8FromPath(path);
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return fileName;
+}
 
 TSystemError ProbeReplaceTarget(const std::string& fileName, TFileTraits& traits)
 {

@@ -11,9 +11,13 @@
 #include "core/Platform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "core/WindowsApi.h"
+
+#include <winioctl.h>
 
 namespace {
 
@@ -175,6 +179,93 @@ std::string Utf8FromWide(std::wstring_view wide)
     return utf8;
 }
 
+// ---- Links
+
+namespace {
+
+// The layout of what FSCTL_GET_REPARSE_POINT gives for a symbolic link and for a junction
+// (REPARSE_DATA_BUFFER of the driver kit's headers): the names lie in PathBuffer, at offsets in
+// bytes, without closing zeros.
+struct TReparseHeader {
+    ULONG Tag;
+    USHORT DataLength;
+    USHORT Reserved;
+    USHORT SubstituteNameOffset;
+    USHORT SubstituteNameLength;
+    USHORT PrintNameOffset;
+    USHORT PrintNameLength;
+};
+constexpr std::size_t SymbolicLinkPathsAt = sizeof(TReparseHeader) + sizeof(ULONG);  // after its Flags
+constexpr std::size_t JunctionPathsAt = sizeof(TReparseHeader);
+
+// The system's own form of a path, "\??\C:\x" or "\??\UNC\server\share", as a user writes it.
+std::wstring WithoutNtPrefix(std::wstring path)
+{
+    if (path.starts_with(L"\\??\\UNC\\"))
+        return L"\\\\" + path.substr(8);
+    if (path.starts_with(L"\\??\\"))
+        return path.substr(4);
+    return path;
+}
+
+}  // namespace
+
+TReparseLink ReadReparseLink(const std::wstring& name, std::wstring& target, bool& relative)
+{
+    target.clear();
+    relative = false;
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return rlNone;
+    const THandle link(::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link.Valid())
+        return rlUnreadable;
+    std::vector<unsigned char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+    DWORD got = 0;
+    if (!::DeviceIoControl(link.Get(), FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
+                           static_cast<DWORD>(buffer.size()), &got, nullptr))
+        return rlUnreadable;
+    TReparseHeader header{};
+    if (got < sizeof header) {
+        ::SetLastError(ERROR_INVALID_REPARSE_DATA);
+        return rlUnreadable;
+    }
+    std::memcpy(&header, buffer.data(), sizeof header);
+    std::size_t paths = 0;
+    TReparseLink kind = rlNone;
+    if (header.Tag == IO_REPARSE_TAG_SYMLINK) {
+        ULONG flags = 0;
+        if (got < SymbolicLinkPathsAt) {
+            ::SetLastError(ERROR_INVALID_REPARSE_DATA);
+            return rlUnreadable;
+        }
+        std::memcpy(&flags, buffer.data() + sizeof header, sizeof flags);
+        relative = (flags & SYMLINK_FLAG_RELATIVE) != 0;
+        paths = SymbolicLinkPathsAt;
+        kind = rlSymbolicLink;
+    } else if (header.Tag == IO_REPARSE_TAG_MOUNT_POINT) {
+        paths = JunctionPathsAt;
+        kind = rlJunction;
+    } else {
+        return rlNone;
+    }
+    // The name shown to users when there is one; else the system's own, without its prefix.
+    const bool shown = header.PrintNameLength > 0;
+    const std::size_t offset = paths + (shown ? header.PrintNameOffset : header.SubstituteNameOffset);
+    const std::size_t length = shown ? header.PrintNameLength : header.SubstituteNameLength;
+    if (length == 0 || offset + length > got) {
+        ::SetLastError(ERROR_INVALID_REPARSE_DATA);
+        return rlUnreadable;
+    }
+    target.resize(length / sizeof(wchar_t));
+    std::memcpy(target.data(), buffer.data() + offset, target.size() * sizeof(wchar_t));
+    if (!shown)
+        target = WithoutNtPrefix(target);
+    return kind;
+}
+
 // ---- Errors
 
 TSystemError LastSystemError()
@@ -285,7 +376,20 @@ std::vector<std::string> FolderNames(const std::string& folder)
 
 bool IsFolder(const std::string& path)
 {
-    return IsFolderAttribute(AttributesOf(WideFromUtf8(path)));
+    const std::wstring name = WideFromUtf8(path);
+    const DWORD attributes = AttributesOf(name);
+    if (!IsFolderAttribute(attributes))
+        return false;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+        return true;
+    // A junction or a folder's link says it is a folder whether or not what it leads to exists, as
+    // the installed program's Results does while the journal is off: the folder at its end must.
+    const THandle folder(::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return folder.Valid() && ::GetFileInformationByHandle(folder.Get(), &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 TPathKind PathKindOf(const std::string& path)
@@ -336,6 +440,25 @@ TSystemError CheckWriteAccess(const std::string& path)
 }
 
 // ---- Replacing a file
+
+std::string FinalLinkTarget(const std::string& fileName)
+{
+    constexpr int MaxLinks = 63;  // the most reparse points the system itself follows in one name
+    std::wstring path = WideFromUtf8(fileName);
+    for (int followed = 0; followed < MaxLinks; ++followed) {
+        std::wstring target;
+        bool relative = false;
+        // A junction is a folder's: in a file's place a save refuses it as a folder.
+        if (ReadReparseLink(path, target, relative) != rlSymbolicLink)
+            return Utf8FromWide(path);
+        if (relative) {
+            const std::size_t separator = path.find_last_of(L"\\/");
+            target = (separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1)) + target;
+        }
+        path = target;
+    }
+    return fileName;
+}
 
 TSystemError ProbeReplaceTarget(const std::string& fileName, TFileTraits& traits)
 {

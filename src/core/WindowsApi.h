@@ -15,3 +15,16 @@
 
 std::wstring WideFromUtf8(std::string_view utf8);
 std::string Utf8FromWide(std::wstring_view wide);
+
+// A symbolic link or a junction (a folder's mount point), read from the link itself and never
+// followed: target is where it leads, in the form a user would type it ("C:\ProgramData\Rotanik",
+// "\\server\share\x", or relative); relative is set for a symbolic link whose target counts from the
+// link's own folder. Any other kind of reparse point (a cloud or deduplicated file, say) counts as
+// no link: the system itself makes it look like a plain file or folder.
+enum TReparseLink : int {
+    rlNone,          // name is no link, or does not exist
+    rlSymbolicLink,  // a file's or a folder's symbolic link
+    rlJunction,      // a folder's junction
+    rlUnreadable,    // a link that could not be read; GetLastError() says why
+};
+TReparseLink ReadReparseLink(const std::wstring& name, std::wstring& target, bool& relative);

@@ -179,7 +179,10 @@ const std::string& HelpText()
       як у встановленій програмі, — папку, до якої воно веде) або вимикає його
       (видаляє папку, лише коли вона порожня; інакше каже, скільки в ній записів;
       посилання лишається). У Windows команда лише створює чи видаляє папку
-      Results: режимів доступу й груп, як у Linux, там немає.
+      (Results або ту, до якої веде з'єднання Results у встановленій програмі):
+      режимів доступу й груп, як у Linux, там немає, і права папка бере від
+      папки, що її містить. Інсталятор готує їх так, що кожен учень дописує лише
+      свій файл; у переносній папці права дайте самі (див. посібник учителя).
   rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]
       Показує журнал: таблицю проходжень за часом і підсумок за рівнями
       (кількість, середня оцінка, розподіл оцінок 0–12). --since — лише від
@@ -226,7 +229,11 @@ Usage:
       Results is a link as in the installed program, the folder it points to) or
       off (removes that folder only when it is empty; otherwise says how many
       records it holds and leaves it; a link stays). On Windows it only creates
-      or removes the Results folder: Windows has no modes or groups of this kind.
+      or removes the folder (Results, or where the installed program's junction
+      Results leads): Windows has no modes or groups of this kind, and the folder
+      takes its rights from the folder that holds it. The installer prepares them
+      so that each student appends only to their own file; in a portable folder
+      grant them yourself (see the teacher's guide).
   rotanik-bank results [FOLDER] [--since DATE] [--level LEVEL] [--csv]
       Shows the journal: a table of the runs in the order of time and a summary
       per level (runs, mean grade, how many runs got each grade 0-12). --since

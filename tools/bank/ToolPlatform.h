@@ -2,9 +2,11 @@
 // What rotanik-bank alone asks of the operating system: its command line and its console, and the
 // results journal's folder as the Debian package lays it out, a link from the program folder into
 // a folder of the teachers' group that is opened to every user with the sticky bit. One
-// implementation per system, ToolPlatformPosix.cpp and ToolPlatformWindows.cpp; on Windows the
-// journal's folder is simply Results in the program folder, made and removed like any folder,
-// since Windows has no modes or groups of this kind. Everything else comes from core/Platform.h.
+// implementation per system, ToolPlatformPosix.cpp and ToolPlatformWindows.cpp. On Windows the
+// journal's folder is Results in the program folder, or where a junction of that name leads (as the
+// installer lays it out), made and removed like any folder: it takes its rights from the folder that
+// holds it, since Windows has no modes or groups of this kind. Everything else comes from
+// core/Platform.h.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ std::vector<std::string> ToolArguments(int argc, char** argv);
 void UseUtf8Streams();
 
 enum TLinkState : int {
-    lkNoLink,      // name is no link (or no link that this system's layout uses)
+    lkNoLink,      // name is no link (on Windows: no symbolic link or junction)
     lkLink,        // name is a link; target holds what it says, unresolved
     lkUnreadable,  // name is a link that could not be read
 };

@@ -1,5 +1,5 @@
-// rotanik-bank's own platform needs on Windows: a UTF-8 command line and console, and a journal
-// folder that is simply Results in the program folder.
+// rotanik-bank's own platform needs on Windows: a UTF-8 command line and console, and the journal's
+// folder: Results in the program folder, or the folder that a junction of that name leads to.
 #include "bank/ToolPlatform.h"
 
 #include <fcntl.h>
@@ -115,10 +115,24 @@ void UseUtf8Streams()
     UseConsoleFor(std::cerr, STD_ERROR_HANDLE);
 }
 
-TLinkState ReadResultsLink(const std::string&, std::string&, TSystemError&)
+TLinkState ReadResultsLink(const std::string& name, std::string& target, TSystemError& error)
 {
-    // The linked layout is the Debian package's; on Windows Results is the folder itself.
-    return lkNoLink;
+    // A program folder laid out by hand holds Results itself. The installed program reaches it
+    // through a junction into the teachers' data folder, as the Debian package does through a link.
+    std::wstring leadsTo;
+    bool relative = false;
+    switch (ReadReparseLink(WideFromUtf8(name), leadsTo, relative)) {
+    case rlNone:
+        return lkNoLink;
+    case rlUnreadable:
+        error = LastSystemError();
+        return lkUnreadable;
+    case rlSymbolicLink:
+    case rlJunction:
+        break;
+    }
+    target = Utf8FromWide(leadsTo);
+    return lkLink;
 }
 
 TJournalParent::TJournalParent(const TResultsPlace& place) : FParent(place.Parent), FLeaf(place.Leaf) {}

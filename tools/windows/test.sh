@@ -21,4 +21,17 @@ rc=$?
 set -e
 # The Wine server of the build's prefix would linger for a few seconds after the last program.
 WINEPREFIX=$PWD/$build/wine wineserver -k 2>/dev/null || true
+
+# The packages, made from this build and checked under Wine: the zip's layout and that every DLL
+# in it is needed, then the installer's round of installing, reinstalling and uninstalling. A run
+# narrowed by ctest arguments is a developer's, and leaves them out.
+if [[ $# -eq 0 ]]; then
+  started=$SECONDS
+  if tools/windows/package.sh && tools/windows/check-zip.sh && tools/windows/check-installer.sh; then
+    echo "Windows packages: built and checked in $((SECONDS - started)) s"
+  else
+    echo "Windows packages: FAILED" >&2
+    rc=1
+  fi
+fi
 exit $rc
