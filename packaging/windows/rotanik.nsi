@@ -4,7 +4,8 @@
 ;
 ; The program folder (%ProgramFiles%\Rotanik) keeps the rights it inherits from Program Files:
 ; only administrators may add or change a file there, so nobody else can put a DLL beside
-; rotanik.exe. The teachers' files (the banks, prog.ini and its lock, the journal) live in
+; rotanik.exe. A folder chosen elsewhere (/D=) gets those rights set on it, since its parent may
+; let every user add files (the root of a second disk does). The teachers' files (the banks, prog.ini and its lock, the journal) live in
 ; %ProgramData%\Rotanik, where the group RotanikTeachers may change them, and the program reaches
 ; them through links of the same names in its folder: junctions for the folders, symbolic links for
 ; prog.ini and prog.ini.lock. A save follows the link and writes its temporary beside the real file.
@@ -244,10 +245,30 @@ FunctionEnd
 
 ; ---- Installation
 
+; A program folder outside Program Files would inherit whatever its parent allows, and on the root
+; of a second disk every user may add files there, a DLL beside rotanik.exe among them. It gets
+; Program Files' own rules instead, before anything is put into it: administrators change it,
+; users read and run. Where that fails the installation stops rather than leave it open.
+Function ProgramFolderRights
+  StrLen $1 "$PROGRAMFILES64\"
+  StrCpy $2 "$INSTDIR\" $1
+  ${If} $2 == "$PROGRAMFILES64\"
+    Return
+  ${EndIf}
+  CreateDirectory "$INSTDIR"
+  ClearErrors
+  !insertmacro Rights "$INSTDIR" "/inheritance:r /grant:r ${SYSTEM_SID}:(OI)(CI)F ${ADMINS_SID}:(OI)(CI)F ${USERS_SID}:(OI)(CI)RX"
+  ${If} ${Errors}
+    MessageBox MB_ICONSTOP|MB_OK "Не вдалося встановити права доступу до папки $INSTDIR. Оберіть папку в Program Files або іншу папку, права до якої можна змінити." /SD IDOK
+    Abort
+  ${EndIf}
+FunctionEnd
+
 Section "Ротанік" SecProgram
   SectionIn RO
   SetShellVarContext all
   StrCpy $Data "$APPDATA\Rotanik"
+  Call ProgramFolderRights
   SetOutPath "$INSTDIR"
   File /r /x Nuz /x Ser /x Dost /x Vus "${STAGE}\*.*"
   WriteUninstaller "$INSTDIR\uninstall.exe"

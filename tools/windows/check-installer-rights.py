@@ -2,7 +2,8 @@
 """Reads the access rights that the installer script sets (packaging/windows/rotanik.nsi) and
 compares them with the intended table. Wine does not enforce Windows access rights, so this is
 what can be checked of them on Linux: that the script asks for exactly these, by SID where a
-well-known one exists, that it never grants anything on the program folder, and that the data
+well-known one exists, that the program folder gets no right to change it for anybody but
+SYSTEM and administrators (and rights only where it lies outside Program Files), and that the data
 folder gets its rights before anything is put into it.
 
     check-installer-rights.py rotanik.nsi
@@ -15,6 +16,8 @@ TEACHERS = "RotanikTeachers"
 
 # Folder -> whether inheritance from its parent is cut, and its grants as (who, rights).
 INTENDED = {
+    # A program folder chosen outside Program Files: Program Files' own rules.
+    "$INSTDIR": (True, {(SYSTEM, "(OI)(CI)F"), (ADMINS, "(OI)(CI)F"), (USERS, "(OI)(CI)RX")}),
     "$Data": (True, {
         (SYSTEM, "(OI)(CI)F"), (ADMINS, "(OI)(CI)F"), (TEACHERS, "(OI)(CI)M"), (USERS, "(OI)(CI)RX"),
     }),
@@ -52,8 +55,8 @@ def main() -> int:
                 problems.append(f"{target}: {who} named, not given by SID (names are translated)")
             grants.add((who, rights))
         actual[target] = (cut, grants)
-    if any("$INSTDIR" in target for target in actual):
-        problems.append("the installer changes the program folder's rights")
+    if any("$INSTDIR" in target and target != "$INSTDIR" for target in actual):
+        problems.append("the installer changes rights inside the program folder")
     for target, (cut, grants) in INTENDED.items():
         got_cut, got = actual.get(target, (False, set()))
         if got_cut != cut:
@@ -70,8 +73,15 @@ def main() -> int:
         problems.append("sample banks go into the data folder before its rights are set")
     if not body.index("Call DataFolder") < body.index("Call Links"):
         problems.append("links to the data folder are made before its rights are set")
-    if re.search(r"\$INSTDIR[^\n]*(/grant|icacls)", script):
-        problems.append("a grant on the program folder")
+    # The program folder's rights come before any file goes into it, and only outside Program Files.
+    section = script[script.index('Section "Ротанік"'):]
+    if not section.index("Call ProgramFolderRights") < section.index('SetOutPath "$INSTDIR"'):
+        problems.append("files go into the program folder before its rights are set")
+    rights = script[script.index("Function ProgramFolderRights"):]
+    rights = rights[:rights.index("FunctionEnd")]
+    if "$PROGRAMFILES64" not in rights or "Abort" not in rights:
+        problems.append("the program folder's rights are not kept to folders outside Program Files, "
+                        "or a failure to set them does not stop the installation")
     for problem in problems:
         print("check-installer-rights:", problem, file=sys.stderr)
     if not problems:
