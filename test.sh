@@ -31,6 +31,16 @@ fi
 
 ./tools/install-deps.sh
 
+# Every build here (Linux, sanitizer, Windows) goes through ccache, whose store is outside the
+# clone: a fresh clone then compiles what changed and takes the rest from there. Names under the
+# clone are kept relative, so that one clone's results serve another at another path; a build
+# folder configured before keeps its own setting.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
+  export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+fi
+
 build=build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROTANIK_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

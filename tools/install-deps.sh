@@ -22,6 +22,8 @@ packages=(
   xdotool x11-utils unzip
   # test.sh's sanitizer pass and the fuzz targets (libFuzzer)
   clang libclang-rt-14-dev
+  # test.sh's compiler cache, kept outside the clone, so that a new clone builds in minutes
+  ccache
 )
 # Tools that only regenerate shipped assets or take screenshots; asked for with --tools.
 tool_packages=(sox ffmpeg imagemagick librsvg2-bin)
