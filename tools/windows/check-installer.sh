@@ -77,10 +77,18 @@ run reg query "$key" /v Publisher 2>/dev/null | grep -q Publisher || fail "the e
 tools/windows/wine-run.sh --prefix "$prefix" --timeout 120 -- "$folder/rotanik.exe" >/dev/null 2>&1 &
 started=$!
 tries=0
+# The first start in a prefix may wait on Wine's own set-up under load: two minutes, and on failure
+# the windows that did show, which tell a box from a program that never drew.
 until xdotool search --onlyvisible --name "^Тест$" >/dev/null 2>&1; do
   sleep 0.25
   tries=$((tries + 1))
-  ((tries < 240)) || fail "the installed program showed no main window within 60 s"
+  if ((tries >= 480)); then
+    for window in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      echo "check-installer: a window shows: \"$(xdotool getwindowname "$window" 2>/dev/null)\"" >&2
+    done
+    kill -0 "$started" 2>/dev/null || echo "check-installer: the program had already ended" >&2
+    fail "the installed program showed no main window within 120 s"
+  fi
 done
 # The runner's time limit, a child of the runner, stops the program when told to.
 kill "$(pgrep -P "$started" -x timeout)" 2>/dev/null || true
