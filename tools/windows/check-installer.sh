@@ -74,7 +74,10 @@ run reg query "$key" /v Publisher 2>/dev/null | grep -q Publisher || fail "the e
 [[ ! -e $data ]] || fail "the layout without links left $data"
 
 # ---- Start, and an edit to a bank
-tools/windows/wine-run.sh --prefix "$prefix" --timeout 120 -- "$folder/rotanik.exe" >/dev/null 2>&1 &
+# On Windows' own window platform, as a user starts it: the suite's offscreen platform, set for the
+# test programs, would leave no window to find.
+env -u QT_QPA_PLATFORM tools/windows/wine-run.sh --prefix "$prefix" --timeout 120 -- "$folder/rotanik.exe" \
+  >/dev/null 2>&1 &
 started=$!
 tries=0
 # The first start in a prefix may wait on Wine's own set-up under load: two minutes, and on failure
