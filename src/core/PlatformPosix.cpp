@@ -236,12 +236,6 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 TPathKind PathKindOf(const std::string& path)
 {
     struct stat info {};

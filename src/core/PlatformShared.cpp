@@ -11,6 +11,11 @@ std::string FolderWithSeparator(std::string folder)
     return folder;
 }
 
+bool IsFolder(const std::string& path)
+{
+    return PathKindOf(path) == pkFolder;
+}
+
 std::string FileNamePart(std::string_view path)
 {
     std::size_t start = path.size();

@@ -374,29 +374,13 @@ std::vector<std::string> FolderNames(const std::string& folder)
     return names;
 }
 
-bool IsFolder(const std::string& path)
-{
-    const std::wstring name = WideFromUtf8(path);
-    const DWORD attributes = AttributesOf(name);
-    if (!IsFolderAttribute(attributes))
-        return false;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-        return true;
-    // A junction or a folder's link says it is a folder whether or not what it leads to exists, as
-    // the installed program's Results does while the journal is off: the folder at its end must.
-    const THandle folder(::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    return folder.Valid() && ::GetFileInformationByHandle(folder.Get(), &info) &&
-           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 TPathKind PathKindOf(const std::string& path)
 {
     // A device name such as NUL exists in every folder, and only an open tells it from a file: the
     // C library's stat, and std::filesystem with it, finds no such file. Opened for no access
-    // at all, no other program's sharing mode stands in the way.
+    // at all, no other program's sharing mode stands in the way. The open follows junctions and
+    // links, which say they are folders whether or not what they lead to exists (as the installed
+    // program's Results does while the journal is off): only what stands at their end counts.
     const THandle handle(::CreateFileW(WideFromUtf8(path).c_str(), 0,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
