@@ -362,11 +362,27 @@ build_qt() {
   # drop depends on it) and direct2d (the windows platform's DirectWrite font database).
   # dynamicgl goes with opengl; tabletevent needs the wintab sources Debian leaves out.
   # direct2d1_1 is only the Direct2D platform plugin, a second copy of the windows platform.
+  # The second group is what no window of the program shows. Its dialogs are message boxes and
+  # the file dialog (the input dialog stays, since the Vista style includes its header whatever
+  # the features), its editors line and plain-text edits, its lists the combo box's and the file
+  # dialog's (tree and list views, with the completer and file-system model they need); the
+  # session manager stays, so that logging off still asks about unsaved questions. HarfBuzz goes
+  # too: Ukrainian and Latin text needs no complex shaping, and the font engines' own glyph lookup
+  # and kerning serve it, while it took about a tenth of Qt's build. Everything is built for size
+  # (-Os, in place of -O2 and of the -O3 Qt gives Core and Gui): smaller DLLs to load and scan,
+  # and a quicker build.
   local off=(
     network sql dbus opengl dynamicgl printsupport concurrent xml vulkan zstd icu
     tabletevent gif ico direct2d1_1
     system_zlib system_png system_jpeg system_pcre2 system_harfbuzz system_freetype
     system_doubleconversion system_libb2 system_textmarkdownreader
+
+    harfbuzz pdf textodfwriter textmarkdownreader textmarkdownwriter movie systemtrayicon
+    undocommand undostack undogroup imageformat_ppm imageformat_xbm itemmodeltester
+    graphicsview graphicseffect mdiarea calendarwidget datetimeedit wizard colordialog fontdialog
+    fontcombobox progressdialog errormessage lcdnumber keysequenceedit dial
+    splashscreen columnview datawidgetmapper undoview syntaxhighlighter toolbox tablewidget
+    treewidget listwidget commandlinkbutton textbrowser
   )
   local features=() f
   for f in "${off[@]}"; do features+=(-DFEATURE_$f=OFF); done
@@ -375,20 +391,52 @@ build_qt() {
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DBUILD_SHARED_LIBS=ON \
     -DFEATURE_accessibility=ON -DFEATURE_jpeg=ON -DFEATURE_style_windowsvista=ON \
-    -DFEATURE_testlib=ON \
+    -DFEATURE_testlib=ON -DFEATURE_optimize_size=ON \
     "${features[@]}"
+  # A feature left on can still be switched off by one it depends on; these the program needs.
+  local needed=(
+    accessibility filedialog combobox completer messagebox mainwindow menubar statusbar toolbutton
+    tooltip shortcut textedit lineedit groupbox radiobutton scrollbar style_windowsvista
+    style_fusion jpeg png timezone regularexpression sessionmanager draganddrop clipboard
+  )
+  for f in "${needed[@]}"; do
+    grep -q "^QT_FEATURE_$f:INTERNAL=ON\$" "$work/build/qt/CMakeCache.txt" ||
+      { echo "Qt's feature $f is off, and the program needs it"; return 1; }
+  done
   set -o pipefail
   cmake --build "$work/build/qt" -j"$jobs" | ninja_progress qt6-base
   cmake --install "$work/build/qt"
 }
 
 run_step fetch-sources fetch_sources
-run_step qt6-base build_qt
-run_step libsodium build_libsodium
-run_step mpg123 build_mpg123
-run_step sdl2 build_sdl2
-run_step ffmpeg build_ffmpeg
-run_step googletest build_googletest
+
+# Qt on one side, the smaller libraries one after another on the other: their configure scripts
+# and Qt's own configuration and links run on one core, and the other side fills the second. Each
+# side is a subshell of its own, so each step's CPU time is its own.
+kill_tree() {
+  local child
+  for child in $(pgrep -P "$1" || true); do kill_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+( run_step qt6-base build_qt ) &
+qt_side=$!
+(
+  run_step libsodium build_libsodium
+  run_step mpg123 build_mpg123
+  run_step sdl2 build_sdl2
+  run_step ffmpeg build_ffmpeg
+  run_step googletest build_googletest
+) &
+small_side=$!
+trap 'kill_tree $qt_side; kill_tree $small_side' INT TERM
+if ! wait -n; then
+  kill_tree $qt_side
+  kill_tree $small_side
+  wait || true
+  die "stopped: a library failed (above)"
+fi
+wait -n || die "stopped: a library failed (above)"
+trap - INT TERM
 
 rm -rf "$work"
 touch "$stamp"
