@@ -118,7 +118,10 @@ private slots:
             QCOMPARE(label->accessibleName(), label->text());
         }
         for (QLabel* line : {form->Label4, form->Label5, form->Label6, form->Label7, form->Label8})
-            QVERIFY2(line->geometry().right() < form->GroupBox1->width(), qPrintable(line->text()));
+            QVERIFY2(line->geometry().right() < form->GroupBox1->width(),
+                     qPrintable(QStringLiteral("%1: ends at %2 in a frame %3 wide")
+                                    .arg(line->text()).arg(line->geometry().right())
+                                    .arg(form->GroupBox1->width())));
         QCOMPARE(form->Button1->accessibleName(), form->Button1->text());
         QCOMPARE(form->size(), QSize(528, 303));
         // The picture is built in and stretched over its whole area; it is decoded when the

@@ -366,18 +366,18 @@ build_qt() {
   # the file dialog (the input dialog stays, since the Vista style includes its header whatever
   # the features), its editors line and plain-text edits, its lists the combo box's and the file
   # dialog's (tree and list views, with the completer and file-system model they need); the
-  # session manager stays, so that logging off still asks about unsaved questions. HarfBuzz goes
-  # too: Ukrainian and Latin text needs no complex shaping, and the font engines' own glyph lookup
-  # and kerning serve it, while it took about a tenth of Qt's build. Everything is built for size
-  # (-Os, in place of -O2 and of the -O3 Qt gives Core and Gui): smaller DLLs to load and scan,
-  # and a quicker build.
+  # session manager stays, so that logging off still asks about unsaved questions. HarfBuzz stays
+  # although Ukrainian needs no complex shaping: without it the fonts' kerning (their GPOS tables)
+  # is lost, lines set wider than on Linux, and a line of the About window's author box no longer
+  # fits. Everything is built for size (-Os, in place of -O2 and of the -O3 Qt gives Core and Gui):
+  # smaller DLLs to load and scan, and a quicker build.
   local off=(
     network sql dbus opengl dynamicgl printsupport concurrent xml vulkan zstd icu
     tabletevent gif ico direct2d1_1
     system_zlib system_png system_jpeg system_pcre2 system_harfbuzz system_freetype
     system_doubleconversion system_libb2 system_textmarkdownreader
 
-    harfbuzz pdf textodfwriter textmarkdownreader textmarkdownwriter movie systemtrayicon
+    pdf textodfwriter textmarkdownreader textmarkdownwriter movie systemtrayicon
     undocommand undostack undogroup imageformat_ppm imageformat_xbm itemmodeltester
     graphicsview graphicseffect mdiarea calendarwidget datetimeedit wizard colordialog fontdialog
     fontcombobox progressdialog errormessage lcdnumber keysequenceedit dial
@@ -397,7 +397,7 @@ build_qt() {
   local needed=(
     accessibility filedialog combobox completer messagebox mainwindow menubar statusbar toolbutton
     tooltip shortcut textedit lineedit groupbox radiobutton scrollbar style_windowsvista
-    style_fusion jpeg png timezone regularexpression sessionmanager draganddrop clipboard
+    style_fusion jpeg png timezone regularexpression sessionmanager draganddrop clipboard harfbuzz
   )
   for f in "${needed[@]}"; do
     grep -q "^QT_FEATURE_$f:INTERNAL=ON\$" "$work/build/qt/CMakeCache.txt" ||
