@@ -7,6 +7,7 @@
 #include "bank/BankTool.h"
 #include "bank/CounterAdvice.h"
 #include "bank/LevelName.h"
+#include "bank/PluralForm.h"
 #include "bank/Utf8Text.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -116,7 +117,7 @@ std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAi
         if (!result.Ok) {
             const char32_t c = result.FirstUnmappable;
             if (c == 0xFFFD)
-                problem.Message = "незрозумілий байт (U+FFFD): файл пошкоджено або він в іншому кодуванні";
+                problem.Message = "незрозумілий символ (U+FFFD): файл пошкоджено або збережено в іншому кодуванні";
             else
                 problem.Message = "символ «" + EncodeUtf8(c) + "» (" + CodePointName(c) +
                                   ") не можна записати у Windows-1251 — замініть його";
@@ -215,11 +216,11 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     case bsNoLock:
         return notSaved("Не вдається створити файл блокування " + SettingsLockFileName(folder) +
                         LockFileReason(SettingsLockFileName(folder)) +
-                        ", без якого лічильники не можна безпечно змінити. Чи можна писати в папку програми?");
+                        ", без якого лічильники не можна безпечно змінити. Перевірте, чи маєте право записувати в папку програми.");
     case bsSettingsNotAFile:
-        return notSaved("На місці prog.ini у папці програми " + folder +
-                        " стоїть не файл (папка?), тож лічильників не можна ні прочитати, ні записати. "
-                        "Приберіть або перейменуйте її.");
+        return notSaved("prog.ini у папці програми " + folder +
+                        " — не файл (можливо, папка), тож лічильників не можна ні прочитати, ні записати. "
+                        "Приберіть або перейменуйте його.");
     case bsSettingsUnreadable:
         return notSaved("Не вдається прочитати prog.ini (" + result.Error +
                         "), тож невідомо, які номери вільні.");
@@ -231,7 +232,7 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
         if (result.CounterPresent)
             err << "Лічильник " << info.CounterKey << " = " << counter << " у prog.ini";
         else
-            err << "Лічильника " << info.CounterKey << " у prog.ini немає, тобто він 0";
+            err << "Лічильника " << info.CounterKey << " у prog.ini немає, тобто він дорівнює 0";
         err << ", тож нові питання отримали б " << (prepared.size() == 1 ? "номер " : "номери ")
             << NumberRange(counter, counter + static_cast<int64_t>(prepared.size()) - 1)
             << (names.size() == 1 ? ", але такий файл уже є: " : ", але такі файли вже є: ") << JoinShort(names)
@@ -264,7 +265,8 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     });
     if (undrawn > 0)
         out << "Увага: тест бере лише питання з номерами 0–20, тож " << undrawn
-            << " із записаних питань у тестах не з'являться.\n";
+            << " із записаних питань у тестах не " << PluralForm(undrawn, "з'явиться", "з'являться", "з'являться")
+            << ".\n";
     if (!problems.empty()) {
         out << "Пропущено питань з помилками: " << problems.size()
             << " (їх перелічено вище з номерами рядків); виправте їх і імпортуйте окремо.\n";
