@@ -254,7 +254,9 @@ TEST(BankImport, DeclinesToReplaceExistingFilesUnlessAskedTo)
     EXPECT_EQ(replaced.Status, 0) << replaced.Err;
     EXPECT_EQ(ReadBytes(folder.File(lvEasy, 5)), Cp("Добре питання\r\n\r\n\r\nтак\r\n1\r\nні\r\n0\r\nне знаю\r\n0\r\n"));
     EXPECT_EQ(Counter(folder, "Number1"), 6);
-    EXPECT_NE(replaced.Out.find("Замінено наявні файли (--replace): nuz5.tx"), std::string::npos) << replaced.Out;
+    EXPECT_NE(replaced.Out.find("Записано питань: 1 — файл nuz5.tx; лічильник Number1 = 6."), std::string::npos)
+        << replaced.Out;
+    EXPECT_NE(replaced.Out.find("Замінено наявний файл (--replace): nuz5.tx."), std::string::npos) << replaced.Out;
 }
 
 TEST(BankImport, RefusesWhenTheLevelFolderIsMissing)

@@ -251,14 +251,16 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     const int32_t first = result.Numbers.front();
     const int32_t last = result.Numbers.back();
     const auto counterAfter = static_cast<int32_t>(static_cast<uint32_t>(last) + 1u);
-    out << "Записано питань: " << result.Numbers.size() << " — файли " << info.Prefix << first << ".tx"
+    out << "Записано питань: " << result.Numbers.size() << (result.Numbers.size() > 1 ? " — файли " : " — файл ")
+        << info.Prefix << first << ".tx"
         << (result.Numbers.size() > 1 ? " … " + info.Prefix + std::to_string(last) + ".tx" : std::string())
         << "; лічильник " << info.CounterKey << " = " << counterAfter << ".\n";
     if (!result.Replaced.empty()) {
         std::vector<std::string> names;
         for (const std::string& name : result.Replaced)
             names.push_back(FileNamePart(name));
-        out << "Замінено наявні файли (--replace): " << JoinShort(names) << ".\n";
+        out << (names.size() > 1 ? "Замінено наявні файли (--replace): " : "Замінено наявний файл (--replace): ")
+            << JoinShort(names) << ".\n";
     }
     const auto undrawn = std::count_if(result.Numbers.begin(), result.Numbers.end(), [](int32_t n) {
         return n < 0 || n >= QuestionNumbersDrawn;
