@@ -109,7 +109,9 @@ TEST(JournalCommand, OnCreatesAndOffRemovesOnlyAnEmptyFolder)
     WriteFixtureJournal(folder);
     const TRun refused = folder.Run({"journal", "off"});
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_NE(refused.Out.find("записів у ній — 3, інших рядків — 1, інших файлів — 1"), std::string::npos)
+    EXPECT_NE(refused.Out.find("записів у ній — 3, інших рядків — 1, інших файлів — 1. "
+                               "Її залишено без змін, і журнал ведеться далі.\n"),
+              std::string::npos)
         << refused.Out;
     EXPECT_EQ(FolderEntries(folder / "Results").size(), 3u);
 
@@ -183,7 +185,12 @@ TEST(JournalCommand, ThroughTheInstalledLinkOnMakesItsTargetAndOffKeepsTheLink)
 
         fs::remove_all(layout.Target);
         fs::create_directory(layout.Target);
-        EXPECT_EQ(folder.Run({"journal", "off"}).Status, 0);
+        const TRun off = folder.Run({"journal", "off"});
+        EXPECT_EQ(off.Status, 0);
+        EXPECT_NE(off.Out.find(" Посилання Results залишається: знову ввімкнути журнал можна командою "
+                               "rotanik-bank journal on.\n"),
+                  std::string::npos)
+            << off.Out;
         EXPECT_FALSE(fs::exists(fs::symlink_status(layout.Target)));
         EXPECT_TRUE(layout.LinkKept());
         EXPECT_EQ(folder.Run({"journal", "off"}).Status, 0);  // already off
