@@ -206,6 +206,7 @@ const std::string& HelpText()
 Коди завершення: 0 — усе гаразд; 1 — знайдено помилки або нічого не записано;
 2 — неправильний виклик; 3 — import --skip-invalid записав правильні питання,
 а питання з помилками пропустив.
+
 ---
 
 rotanik-bank — checks Rotanik's question banks and moves questions to and from Moodle (Aiken format)
