@@ -245,7 +245,9 @@ TEST(BankImport, DeclinesToReplaceExistingFilesUnlessAskedTo)
     const TRun declined = folder.Run({"import", "Nuz", folder.Path() + "in.txt"});
     EXPECT_EQ(declined.Status, 1);
     EXPECT_NE(declined.Err.find("nuz5.tx"), std::string::npos) << declined.Err;
-    EXPECT_NE(declined.Err.find("--replace"), std::string::npos) << declined.Err;
+    EXPECT_NE(declined.Err.find("або, якщо цей файл справді треба замінити, повторіть команду з --replace."),
+              std::string::npos)
+        << declined.Err;
     EXPECT_NE(declined.Err.find("Number1=21"), std::string::npos) << declined.Err;
     EXPECT_EQ(ReadBytes(folder.File(lvEasy, 5)), before);
     EXPECT_EQ(Counter(folder, "Number1"), 5);

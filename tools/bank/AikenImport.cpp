@@ -238,7 +238,8 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
             << (names.size() == 1 ? ", але такий файл уже є: " : ", але такі файли вже є: ") << JoinShort(names)
             << ".\n"
             << "Імпорт не замінює наявних питань, тому нічого не записано. Виправте лічильник у prog.ini ("
-            << Advice(folder, level) << ") або, якщо ці файли справді треба замінити, повторіть команду з --replace.\n";
+            << Advice(folder, level) << ") або, якщо " << (names.size() == 1 ? "цей файл" : "ці файли")
+            << " справді треба замінити, повторіть команду з --replace.\n";
         return 1;
     }
     case bsFileFailed:
