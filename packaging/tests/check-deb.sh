@@ -2,7 +2,7 @@
 # Looks inside the built .deb: its dependencies, maintainer scripts and layout. The program folder
 # must hold only root's files, reach the teachers' files and the results journal through links into
 # /var/lib/rotanik, and ship no bank file, prog.ini or journal folder of its own, or an upgrade
-# would overwrite what a teacher saved.
+# would overwrite what a teacher saved. The teacher's guide has the pictures it shows beside it.
 set -euo pipefail
 packages=$1
 work=$2
@@ -57,6 +57,14 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { bad = bad $0 "\n" } END { printf "
 [[ ! -s $work/owners ]] || fail "files not owned by root: $(cat "$work/owners")"
 writable=$(find "$root" -not -type l -perm /022 -print)
 [[ -z $writable ]] || fail "group- or world-writable in the package: $writable"
+
+# Every picture the teacher's guide shows lies beside it.
+doc=$root/usr/share/doc/rotanik
+pictures=$(grep -o '!\[[^]]*\]([^)]*)' "$doc/teacher-guide.md" | sed 's/.*(\(.*\))$/\1/')
+[[ -n $pictures ]] || fail "the teacher's guide shows no picture"
+for picture in $pictures; do
+  [[ -f $doc/$picture ]] || fail "the teacher's guide shows $picture, which is not beside it"
+done
 
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 echo "deb layout ok: $(basename "$deb")"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the portable .tar.gz as a teacher would and checks that it is a ready program folder:
-# everything under Rotanik/, complete sample banks and no prog.ini, a README whose apt line names
-# every run-time package the .deb depends on, a bank tool that finds its banks from wherever the
-# folder lies, and a menu entry that survives an awkward folder name and goes away again.
+# everything under Rotanik/, complete sample banks and no prog.ini, the teacher's guide with the
+# pictures it shows, a README whose apt line names every run-time package the .deb depends on, a
+# bank tool that finds its banks from wherever the folder lies, and a menu entry that survives an
+# awkward folder name and goes away again.
 set -euo pipefail
 packages=$1
 work=$2
@@ -29,6 +30,12 @@ for file in test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI README.txt org.rot
   [[ -f $folder/$file ]] || fail "no $file"
 done
 [[ ! -e $folder/prog.ini ]] || fail "the folder ships a prog.ini"
+# Every picture the teacher's guide shows lies beside it.
+pictures=$(grep -o '!\[[^]]*\]([^)]*)' "$folder/teacher-guide.md" | sed 's/.*(\(.*\))$/\1/')
+[[ -n $pictures ]] || fail "the teacher's guide shows no picture"
+for picture in $pictures; do
+  [[ -f $folder/$picture ]] || fail "the teacher's guide shows $picture, which is not beside it"
+done
 
 "$folder/rotanik-bank" check > "$work/check.txt" || { cat "$work/check.txt"; fail "the bank check of the unpacked folder failed"; }
 

@@ -27,7 +27,7 @@ RequestExecutionLevel admin
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Rotanik"
 !define TEACHERS "RotanikTeachers"
-!define TEACHERS_COMMENT "Вчителі, які ведуть банки запитань Rotanik"
+!define TEACHERS_COMMENT "Учителі, які ведуть банки питань «Ротаніка»"
 ; Well-known SIDs: group names are translated on a Ukrainian Windows, SIDs are not.
 !define SYSTEM_SID "*S-1-5-18"
 !define ADMINS_SID "*S-1-5-32-544"
@@ -59,7 +59,7 @@ ShowUninstDetails show
 !insertmacro MUI_LANGUAGE "Ukrainian"
 
 VIProductVersion "${VERSION4}"
-VIAddVersionKey /LANG=${LANG_UKRAINIAN} "ProductName" "Rotanik"
+VIAddVersionKey /LANG=${LANG_UKRAINIAN} "ProductName" "Ротанік"
 VIAddVersionKey /LANG=${LANG_UKRAINIAN} "FileDescription" "Встановлення програми «Ротанік»"
 VIAddVersionKey /LANG=${LANG_UKRAINIAN} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_UKRAINIAN} "FileVersion" "${VERSION}"
@@ -68,6 +68,7 @@ VIAddVersionKey /LANG=${LANG_UKRAINIAN} "LegalCopyright" "${PUBLISHER}"
 
 Var Data    ; %ProgramData%\Rotanik
 Var Linked  ; 1: the teachers' files are in $Data, reached through links; 0: in the program folder
+Var Unlinked  ; with $Linked 0: why, as the installation's log says it
 
 ; ---- Helpers
 
@@ -89,7 +90,7 @@ Var Linked  ; 1: the teachers' files are in $Data, reached through links; 0: in 
   nsExec::ExecToLog '"$SYSDIR\icacls.exe" "${target}" ${arguments}'
   Pop $0
   ${If} $0 != 0
-    DetailPrint "icacls ${target}: код $0"
+    DetailPrint "icacls ${target}: помилка, код завершення $0"
     SetErrors
   ${EndIf}
 !macroend
@@ -205,13 +206,15 @@ Function TeachersFiles
   !insertmacro IsLink "$INSTDIR\Nuz" $0
   ${If} $0 = 0
     StrCpy $Linked 0
+    StrCpy $Unlinked "так було й після попереднього встановлення"
   ${Else}
     Call DataFolder
     ${If} ${Errors}
       StrCpy $Linked 0
-      DetailPrint "Не вдалося встановити права доступу до папки $Data."
+      StrCpy $Unlinked "не вдалося встановити права доступу до папки $Data"
     ${Else}
       Call Links
+      StrCpy $Unlinked "диск не підтримує посилань"
     ${EndIf}
   ${EndIf}
 
@@ -225,7 +228,7 @@ Function TeachersFiles
       FileOpen $0 "$Data\prog.ini.lock" w
       FileClose $0
     ${EndIf}
-    DetailPrint "Банки запитань, prog.ini і журнал — у папці $Data; змінювати їх можуть учителі (група ${TEACHERS}) і адміністратори."
+    DetailPrint "Банки питань, prog.ini і журнал — у папці $Data; змінювати їх можуть учителі (група ${TEACHERS}) і адміністратори."
   ${Else}
     ; No half-made layout: the links that were made go, and so do the data folder's empty folders.
     !insertmacro RemoveLinks
@@ -239,7 +242,7 @@ Function TeachersFiles
       FileOpen $0 "$INSTDIR\prog.ini.lock" w
       FileClose $0
     ${EndIf}
-    DetailPrint "Посилання з папки програми до $Data створити не вдалося: банки запитань і prog.ini лишаються в папці програми, змінювати їх може лише адміністратор."
+    DetailPrint "Банки питань і prog.ini залишаються в папці програми; змінювати їх можуть лише адміністратори ($Unlinked)."
   ${EndIf}
 FunctionEnd
 
@@ -276,7 +279,7 @@ Section "Ротанік" SecProgram
   SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\Ротанік.lnk" "$INSTDIR\rotanik.exe" "" "$INSTDIR\rotanik.exe" 0
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Rotanik"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Ротанік"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\rotanik.exe,0"
@@ -320,7 +323,7 @@ Section "un.Ротанік" UnSecProgram
   RMDir "$INSTDIR"
 SectionEnd
 
-Section /o "un.Також видалити банки запитань і результати" UnSecData
+Section /o "un.Також видалити банки питань, пароль і журнал результатів" UnSecData
   SetShellVarContext all
   RMDir /r "$APPDATA\Rotanik"
   ; The layout without links keeps the teachers' files in the program folder.

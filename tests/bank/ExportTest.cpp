@@ -82,7 +82,7 @@ TEST(BankExport, ReportsAndSkipsWhatItCannotWrite)
     const TRun run = folder.Run({"export", "Легкі"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(CountOf(run.Out, "ANSWER: "), 16u) << run.Out;
-    for (const char* skipped : {"nuz5.tx: файлу немає — пропущено", "nuz6.tx: це не правильне питання",
+    for (const char* skipped : {"nuz5.tx: файлу немає — пропущено", "nuz6.tx: питання оформлено неправильно",
                                 "nuz7.tx: рядок питання «B.Sc or M.Sc»", "nuz8.tx: у питанні немає тексту",
                                 "nuz9.tx: файл містить байти"})
         EXPECT_NE(run.Err.find(skipped), std::string::npos) << skipped << "\n" << run.Err;

@@ -100,6 +100,37 @@ INSTANTIATE_TEST_SUITE_P(Encodings, BankImportGood,
                                            TEncodingCase{"Cp1251CrLf", Cp(WithCrLf(GoodAiken))}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Questions numbered past 20 are never drawn; the warning says how many, in the form that agrees
+// with the number.
+TEST(BankImport, WarnsOfQuestionsPastTwentyInTheFormOfTheirNumber)
+{
+    struct TCase {
+        int Counter;
+        int Questions;
+        const char* Says;  // nullptr: no warning
+    };
+    const TCase cases[] = {
+        {19, 2, nullptr},
+        {20, 2, "тож 1 із записаних питань у тестах не з'явиться.\n"},
+        {21, 3, "тож 3 із записаних питань у тестах не з'являться.\n"},
+        {21, 5, "тож 5 із записаних питань у тестах не з'являться.\n"},
+    };
+    for (const TCase& c : cases) {
+        TBankFolder folder;
+        folder.WriteIni("[NUMBERS]\r\nNumber2=" + std::to_string(c.Counter) + "\r\n");
+        std::string aiken;
+        for (int k = 0; k < c.Questions; ++k)
+            aiken += "Питання " + std::to_string(k) + "\nA. так\nB. ні\nC. не знаю\nANSWER: A\n\n";
+        WriteBytes(folder.Path() + "in.txt", aiken);
+        const TRun run = folder.Run({"import", "Середні", folder.Path() + "in.txt"});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        if (c.Says)
+            EXPECT_NE(run.Out.find(c.Says), std::string::npos) << run.Out;
+        else
+            EXPECT_EQ(run.Out.find("Увага"), std::string::npos) << run.Out;
+    }
+}
+
 TEST(BankImport, IntoAnEmptyLevelStartsAtZero)
 {
     TBankFolder folder;
@@ -146,16 +177,25 @@ const std::string GoodOne = "Добре питання\nA. так\nB. ні\nC. �
 INSTANTIATE_TEST_SUITE_P(
     Cases, BankImportBad,
     ::testing::Values(
-        TBadCase{"FourOptions", GoodOne + "Q\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n", 11, "зайвий варіант «D»"},
-        TBadCase{"TwoOptions", "Q\nA. a\nB. b\nANSWER: A\n\n" + GoodOne, 4, "лише 2 варіант"},
+        TBadCase{"FourOptions", GoodOne + "Q\nA. a\nB. b\nC. c\nD. d\nANSWER: A\n", 11,
+                 "зайвий варіант «D»: у питанні має бути рівно три варіанти: A, B і C"},
+        TBadCase{"OneOption", "Q\nA. a\nANSWER: A\n\n" + GoodOne, 3,
+                 "лише один варіант відповіді, а має бути рівно три: A, B і C"},
+        TBadCase{"TwoOptions", "Q\nA. a\nB. b\nANSWER: A\n\n" + GoodOne, 4,
+                 "лише два варіанти відповіді, а має бути рівно три: A, B і C"},
         TBadCase{"NoAnswerLine", "Q\nA. a\nB. b\nC. c\n\n" + GoodOne, 1, "не закінчується рядком «ANSWER: X»"},
         TBadCase{"NoAnswerAtEnd", GoodOne + "Q\nA. a\nB. b\nC. c\n", 7, "не закінчується рядком «ANSWER: X»"},
-        TBadCase{"AnswerD", "Q\nA. a\nB. b\nC. c\nANSWER: D\n", 5, "має називати A, B або C"},
-        TBadCase{"AnswerEmpty", "Q\nA. a\nB. b\nC. c\nANSWER:\n", 5, "має називати A, B або C"},
+        TBadCase{"AnswerD", "Q\nA. a\nB. b\nC. c\nANSWER: D\n", 5,
+                 "після «ANSWER:» має стояти A, B або C, а записано «D»"},
+        TBadCase{"AnswerEmpty", "Q\nA. a\nB. b\nC. c\nANSWER:\n", 5,
+                 "після «ANSWER:» має стояти A, B або C, а нічого не записано"},
         TBadCase{"FourQuestionLines", "1\n2\n3\n4\nA. a\nB. b\nC. c\nANSWER: A\n\n" + GoodOne, 4,
                  "більше трьох рядків"},
         TBadCase{"CyrillicLetters", "Питання\nА. а\nБ. б\nВ. в\nANSWER: A\n", 4, "кириличними"},
-        TBadCase{"OptionsOutOfOrder", "Q\nA. a\nC. c\nB. b\nANSWER: A\n", 3, "очікується варіант «B.»"},
+        TBadCase{"FirstOptionNotA", "Q\nB. b\nC. c\nANSWER: B\n", 2,
+                 "перший варіант має бути «A.» або «A)», а записано «B»"},
+        TBadCase{"OptionsOutOfOrder", "Q\nA. a\nC. c\nB. b\nANSWER: A\n", 3,
+                 "очікується варіант «B.» або «B)», а записано «C»"},
         TBadCase{"NoQuestionText", "A. a\nB. b\nC. c\nANSWER: A\n\n" + GoodOne, 1, "без тексту питання"},
         TBadCase{"NoOptions", GoodOne + "Питання без варіантів\n\n" + GoodOne, 7, "не має варіантів"},
         TBadCase{"TextAfterOptions", "Q\nA. a\nB. b\nC. c\nще рядок\nANSWER: A\n", 5, "очікується ще варіант"},
@@ -205,7 +245,9 @@ TEST(BankImport, DeclinesToReplaceExistingFilesUnlessAskedTo)
     const TRun declined = folder.Run({"import", "Nuz", folder.Path() + "in.txt"});
     EXPECT_EQ(declined.Status, 1);
     EXPECT_NE(declined.Err.find("nuz5.tx"), std::string::npos) << declined.Err;
-    EXPECT_NE(declined.Err.find("--replace"), std::string::npos) << declined.Err;
+    EXPECT_NE(declined.Err.find("або, якщо цей файл справді треба замінити, повторіть команду з --replace."),
+              std::string::npos)
+        << declined.Err;
     EXPECT_NE(declined.Err.find("Number1=21"), std::string::npos) << declined.Err;
     EXPECT_EQ(ReadBytes(folder.File(lvEasy, 5)), before);
     EXPECT_EQ(Counter(folder, "Number1"), 5);
@@ -214,7 +256,9 @@ TEST(BankImport, DeclinesToReplaceExistingFilesUnlessAskedTo)
     EXPECT_EQ(replaced.Status, 0) << replaced.Err;
     EXPECT_EQ(ReadBytes(folder.File(lvEasy, 5)), Cp("Добре питання\r\n\r\n\r\nтак\r\n1\r\nні\r\n0\r\nне знаю\r\n0\r\n"));
     EXPECT_EQ(Counter(folder, "Number1"), 6);
-    EXPECT_NE(replaced.Out.find("Замінено наявні файли (--replace): nuz5.tx"), std::string::npos) << replaced.Out;
+    EXPECT_NE(replaced.Out.find("Записано питань: 1 — файл nuz5.tx; лічильник Number1 = 6."), std::string::npos)
+        << replaced.Out;
+    EXPECT_NE(replaced.Out.find("Замінено наявний файл (--replace): nuz5.tx."), std::string::npos) << replaced.Out;
 }
 
 TEST(BankImport, RefusesWhenTheLevelFolderIsMissing)

@@ -39,15 +39,15 @@ TEST(ResultsReport, TableInTimeOrderAndSummaryPerLevel)
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out,
               "Журнал результатів: " + folder.Path() + "Results\n\n"
-              "Дата й час                 Комп'ютер  Користувач  Рівень   Правильні  Неправильні  Оцінка  Секунди\n"
+              "Дата і час                 Комп'ютер  Користувач  Рівень   Правильні  Неправильні  Оцінка  Секунди\n"
               "2026-12-15 10:00:00+02:00  pc07       olena       Легкі           20            0      12      200\n"
               "2026-12-16 09:05:07+02:00  pc07       olena       Середні         15            5       8      312\n"
               "2026-12-16 08:30:00+01:00  pc08       taras       Середні         10           10       6      488\n"
               "\n"
               "Підсумок за рівнями (скільки разів поставлено кожну оцінку 0–12):\n"
-              "Рівень   Проходжень  Середня оцінка  0  1  2  3  4  5  6  7  8  9  10  11  12\n"
-              "Легкі             1           12,00  0  0  0  0  0  0  0  0  0  0   0   0   1\n"
-              "Середні           2            7,00  0  0  0  0  0  0  1  0  1  0   0   0   0\n"
+              "Рівень   Кількість проходжень  Середня оцінка  0  1  2  3  4  5  6  7  8  9  10  11  12\n"
+              "Легкі                       1           12,00  0  0  0  0  0  0  0  0  0  0   0   0   1\n"
+              "Середні                     2            7,00  0  0  0  0  0  0  1  0  1  0   0   0   0\n"
               "\n"
               "Примітка: пропущено рядків, що не є записами журналу (пошкоджені або чужі): 1 (pc07_olena.csv:4).\n");
 }
@@ -109,7 +109,9 @@ TEST(JournalCommand, OnCreatesAndOffRemovesOnlyAnEmptyFolder)
     WriteFixtureJournal(folder);
     const TRun refused = folder.Run({"journal", "off"});
     EXPECT_EQ(refused.Status, 1);
-    EXPECT_NE(refused.Out.find("записів у ній — 3, інших рядків — 1, інших файлів — 1"), std::string::npos)
+    EXPECT_NE(refused.Out.find("записів у ній — 3, інших рядків — 1, інших файлів — 1. "
+                               "Її залишено без змін, і журнал ведеться далі.\n"),
+              std::string::npos)
         << refused.Out;
     EXPECT_EQ(FolderEntries(folder / "Results").size(), 3u);
 
@@ -183,7 +185,12 @@ TEST(JournalCommand, ThroughTheInstalledLinkOnMakesItsTargetAndOffKeepsTheLink)
 
         fs::remove_all(layout.Target);
         fs::create_directory(layout.Target);
-        EXPECT_EQ(folder.Run({"journal", "off"}).Status, 0);
+        const TRun off = folder.Run({"journal", "off"});
+        EXPECT_EQ(off.Status, 0);
+        EXPECT_NE(off.Out.find(" Посилання Results залишається: знову ввімкнути журнал можна командою "
+                               "rotanik-bank journal on.\n"),
+                  std::string::npos)
+            << off.Out;
         EXPECT_FALSE(fs::exists(fs::symlink_status(layout.Target)));
         EXPECT_TRUE(layout.LinkKept());
         EXPECT_EQ(folder.Run({"journal", "off"}).Status, 0);  // already off

@@ -61,13 +61,16 @@ TEST(BankSettingsTrouble, FolderInPlaceOfProgIni)
 
     const TRun import = folder.Run({"import", "Nuz", folder.Path() + "in.txt"});
     EXPECT_EQ(import.Status, 1);
-    EXPECT_TRUE(Has(import.Err, "На місці prog.ini")) << import.Err;
+    EXPECT_TRUE(Has(import.Err, "prog.ini у папці програми " + folder.Path() + " — не файл (можливо, папка)"))
+        << import.Err;
+    EXPECT_TRUE(Has(import.Err, "Приберіть або перейменуйте його.")) << import.Err;
     EXPECT_TRUE(Has(import.Err, "Нічого не записано")) << import.Err;
     EXPECT_TRUE(fs::is_empty(folder.Path() + "Nuz")) << "refused before any question file";
     EXPECT_TRUE(fs::is_directory(folder.Path() + "prog.ini"));
 
     const TRun check = folder.Run({"check"});
     EXPECT_TRUE(Has(check.Out, "попередження: prog.ini — не файл, а папка")) << check.Out;
+    EXPECT_TRUE(Has(check.Out, "Приберіть або перейменуйте цю папку")) << check.Out;
     // The counters are unknown, so no counter advice is given on top.
     EXPECT_FALSE(Has(check.Out, "порада")) << check.Out;
 

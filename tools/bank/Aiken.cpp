@@ -170,7 +170,7 @@ private:
             }
         } else if (c.Kind == TLineKind::Option) {
             if (c.Letter != 0) {
-                Fail(number, "перший варіант має бути «A.» або «A)», а тут «" + LetterName(c.Letter) + "»");
+                Fail(number, "перший варіант має бути «A.» або «A)», а записано «" + LetterName(c.Letter) + "»");
             } else {
                 FQuestion.Answers[0] = {number, c.Text};
                 FOptions = 1;
@@ -187,23 +187,26 @@ private:
         if (c.Kind == TLineKind::Option) {
             if (FOptions == 3) {
                 Fail(number, "зайвий варіант «" + LetterName(c.Letter) +
-                                 "»: у питанні має бути рівно три варіанти, A, B і C");
+                                 "»: у питанні має бути рівно три варіанти: A, B і C");
             } else if (c.Letter != FOptions) {
                 Fail(number, "очікується варіант «" + LetterName(FOptions) + ".» або «" +
-                                 LetterName(FOptions) + ")», а тут «" + LetterName(c.Letter) + "»");
+                                 LetterName(FOptions) + ")», а записано «" + LetterName(c.Letter) + "»");
             } else {
                 FQuestion.Answers[static_cast<std::size_t>(FOptions)] = {number, c.Text};
                 ++FOptions;
             }
         } else if (c.Kind == TLineKind::Answer) {
             if (FOptions < 3) {
-                Problem(number, "у питанні лише " + std::to_string(FOptions) +
-                                    " варіант(и) відповіді, а має бути рівно три, A, B і C");
+                // Only one or two options can stand before "ANSWER:" here.
+                Problem(number, std::string("у питанні лише ") +
+                                    (FOptions == 1 ? "один варіант" : "два варіанти") +
+                                    " відповіді, а має бути рівно три: A, B і C");
             } else if (c.Letter < 0 || c.Letter > 2) {
                 std::string hint;
                 if (LooksLikeCyrillicOption(c.Text + "."))
-                    hint = " (літеру набрано кирилицею? потрібна латинська)";
-                Problem(number, "«ANSWER:» має називати A, B або C, а тут «" + c.Text + "»" + hint);
+                    hint = " (схоже, літеру набрано кирилицею; потрібна латинська)";
+                Problem(number, "після «ANSWER:» має стояти A, B або C, а " +
+                                    (c.Text.empty() ? "нічого не записано" : "записано «" + c.Text + "»") + hint);
             } else {
                 FQuestion.Correct = c.Letter;
                 FResult.Questions.push_back(std::move(FQuestion));

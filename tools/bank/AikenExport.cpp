@@ -52,7 +52,7 @@ int ExportAiken(TLevel level, const std::string& folder, bool all, std::ostream&
             continue;
         }
         if (!IsValidQuestionText(bytes)) {
-            skip("це не правильне питання (див. «rotanik-bank check»)");
+            skip("питання оформлено неправильно (див. «rotanik-bank check»)");
             continue;
         }
         std::string reason;

@@ -7,6 +7,7 @@
 #include "bank/BankTool.h"
 #include "bank/CounterAdvice.h"
 #include "bank/LevelName.h"
+#include "bank/PluralForm.h"
 #include "bank/Utf8Text.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
@@ -116,7 +117,7 @@ std::optional<std::string> BuildQuestionText(const TAikenQuestion& question, TAi
         if (!result.Ok) {
             const char32_t c = result.FirstUnmappable;
             if (c == 0xFFFD)
-                problem.Message = "незрозумілий байт (U+FFFD): файл пошкоджено або він в іншому кодуванні";
+                problem.Message = "незрозумілий символ (U+FFFD): файл пошкоджено або збережено в іншому кодуванні";
             else
                 problem.Message = "символ «" + EncodeUtf8(c) + "» (" + CodePointName(c) +
                                   ") не можна записати у Windows-1251 — замініть його";
@@ -215,11 +216,11 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     case bsNoLock:
         return notSaved("Не вдається створити файл блокування " + SettingsLockFileName(folder) +
                         LockFileReason(SettingsLockFileName(folder)) +
-                        ", без якого лічильники не можна безпечно змінити. Чи можна писати в папку програми?");
+                        ", без якого лічильники не можна безпечно змінити. Перевірте, чи маєте право записувати в папку програми.");
     case bsSettingsNotAFile:
-        return notSaved("На місці prog.ini у папці програми " + folder +
-                        " стоїть не файл (папка?), тож лічильників не можна ні прочитати, ні записати. "
-                        "Приберіть або перейменуйте її.");
+        return notSaved("prog.ini у папці програми " + folder +
+                        " — не файл (можливо, папка), тож лічильників не можна ні прочитати, ні записати. "
+                        "Приберіть або перейменуйте його.");
     case bsSettingsUnreadable:
         return notSaved("Не вдається прочитати prog.ini (" + result.Error +
                         "), тож невідомо, які номери вільні.");
@@ -231,13 +232,14 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
         if (result.CounterPresent)
             err << "Лічильник " << info.CounterKey << " = " << counter << " у prog.ini";
         else
-            err << "Лічильника " << info.CounterKey << " у prog.ini немає, тобто він 0";
+            err << "Лічильника " << info.CounterKey << " у prog.ini немає, тобто він дорівнює 0";
         err << ", тож нові питання отримали б " << (prepared.size() == 1 ? "номер " : "номери ")
             << NumberRange(counter, counter + static_cast<int64_t>(prepared.size()) - 1)
             << (names.size() == 1 ? ", але такий файл уже є: " : ", але такі файли вже є: ") << JoinShort(names)
             << ".\n"
             << "Імпорт не замінює наявних питань, тому нічого не записано. Виправте лічильник у prog.ini ("
-            << Advice(folder, level) << ") або, якщо ці файли справді треба замінити, повторіть команду з --replace.\n";
+            << Advice(folder, level) << ") або, якщо " << (names.size() == 1 ? "цей файл" : "ці файли")
+            << " справді треба замінити, повторіть команду з --replace.\n";
         return 1;
     }
     case bsFileFailed:
@@ -250,21 +252,24 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
     const int32_t first = result.Numbers.front();
     const int32_t last = result.Numbers.back();
     const auto counterAfter = static_cast<int32_t>(static_cast<uint32_t>(last) + 1u);
-    out << "Записано питань: " << result.Numbers.size() << " — файли " << info.Prefix << first << ".tx"
+    out << "Записано питань: " << result.Numbers.size() << (result.Numbers.size() > 1 ? " — файли " : " — файл ")
+        << info.Prefix << first << ".tx"
         << (result.Numbers.size() > 1 ? " … " + info.Prefix + std::to_string(last) + ".tx" : std::string())
         << "; лічильник " << info.CounterKey << " = " << counterAfter << ".\n";
     if (!result.Replaced.empty()) {
         std::vector<std::string> names;
         for (const std::string& name : result.Replaced)
             names.push_back(FileNamePart(name));
-        out << "Замінено наявні файли (--replace): " << JoinShort(names) << ".\n";
+        out << (names.size() > 1 ? "Замінено наявні файли (--replace): " : "Замінено наявний файл (--replace): ")
+            << JoinShort(names) << ".\n";
     }
     const auto undrawn = std::count_if(result.Numbers.begin(), result.Numbers.end(), [](int32_t n) {
         return n < 0 || n >= QuestionNumbersDrawn;
     });
     if (undrawn > 0)
         out << "Увага: тест бере лише питання з номерами 0–20, тож " << undrawn
-            << " із записаних питань у тестах не з'являться.\n";
+            << " із записаних питань у тестах не " << PluralForm(undrawn, "з'явиться", "з'являться", "з'являться")
+            << ".\n";
     if (!problems.empty()) {
         out << "Пропущено питань з помилками: " << problems.size()
             << " (їх перелічено вище з номерами рядків); виправте їх і імпортуйте окремо.\n";

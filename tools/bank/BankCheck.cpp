@@ -53,7 +53,7 @@ TFinding InvalidFinding(TQuestionCheck check, std::string_view bytes)
                               " рядок) відсутня: файл закінчується раніше" + tail;
         } else {
             finding.Message = FlagName(line) + " (" + Ordinal(line + 1) +
-                              " рядок) має бути «0» або «1», а там «" +
+                              " рядок) має бути «0» або «1», а записано «" +
                               ShowLine(lines[static_cast<std::size_t>(line)]) + "»" + tail;
         }
         break;
@@ -152,7 +152,7 @@ void CheckCounter(const std::string& folder, const TLevelFiles& files, bool sett
 
     if (text && !ParseIniNumber(*text)) {
         add("notNumber", "лічильник " + info.CounterKey + " у prog.ini («" + ShowLine(*text) +
-                             "») не є числом, тож редактор рахує його як 0");
+                             "») не є числом, тож редактор вважає його нулем");
     }
     const std::string next = info.Prefix + std::to_string(report.Counter) + ".tx";
     if (files.Questions.contains(report.Counter)) {
@@ -264,10 +264,11 @@ std::optional<TFinding> CheckSettingsFile(const std::string& folder)
         return std::nullopt;
     if (!std::filesystem::is_regular_file(status)) {
         finding.Reason = "notAFile";
-        finding.Message = std::string("prog.ini — не файл, а ") +
-                          (std::filesystem::is_directory(status) ? "папка" : "щось інше") +
+        const bool folder = std::filesystem::is_directory(status);
+        finding.Message = std::string("prog.ini — не файл, а ") + (folder ? "папка" : "щось інше") +
                           ": лічильників не можна ні прочитати, ні записати, тож редактор не збереже жодного "
-                          "питання, а імпорт нічого не запише. Приберіть або перейменуйте її";
+                          "питання, а імпорт нічого не запише. Приберіть або перейменуйте " +
+                          (folder ? "цю папку" : "його");
         return finding;
     }
     std::string bytes;

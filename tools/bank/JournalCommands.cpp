@@ -113,7 +113,7 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
     if (const TSystemError error = parent.MakeFolder(existed, inTheWay)) {
         err << "rotanik-bank: не вдалося створити папку «" << place.Folder << "»: ";
         if (inTheWay == iwLink)
-            err << "на її місці лежить ще одне посилання, за яким програма не йде";
+            err << "на її місці лежить ще одне посилання, за яким програма не переходить";
         else if (inTheWay == iwFile)
             err << "на її місці лежить файл";
         else
@@ -131,7 +131,7 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
         break;
     case TJournalParent::shShared:
         out << "Папка відкрита для запису всім користувачам, з «липким» бітом (режим 1777): кожен учень "
-               "дописує лише свій файл і не може видалити чужий.\n";
+               "дописує лише у свій файл і не може видалити чужий.\n";
         break;
     case TJournalParent::shFailed:
         err << "rotanik-bank: не вдалося відкрити папку для запису всім користувачам (" << SystemReason(shareError)
@@ -158,7 +158,7 @@ int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
         return ExitOk;
     }
     if (!std::filesystem::is_directory(status)) {
-        err << "rotanik-bank: «" << place.Folder << "» — не папка; її не чіпаю.\n";
+        err << "rotanik-bank: «" << place.Folder << "» — не папка; нічого не видалено.\n";
         return ExitFindings;
     }
     const TSystemError error = RemoveEmptyFolder(place.Folder);
@@ -166,7 +166,7 @@ int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
         out << "Журнал результатів вимкнено: порожню папку " << (place.Link ? "«" + place.Folder + "»" : "Results")
             << " видалено.";
         if (place.Link)
-            out << " Посилання Results лишається: журнал знову ввімкне rotanik-bank journal on.";
+            out << " Посилання Results залишається: знову ввімкнути журнал можна командою rotanik-bank journal on.";
         out << "\n";
         return ExitOk;
     }
@@ -181,7 +181,7 @@ int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
         out << ", інших рядків — " << contents.Skipped;
     if (contents.OtherFiles > 0)
         out << ", інших файлів — " << contents.OtherFiles;
-    out << ". Її залишено, і журнал далі ведеться.\n"
+    out << ". Її залишено без змін, і журнал ведеться далі.\n"
            "Щоб вимкнути журнал, перенесіть файли з папки Results деінде (наприклад, в архів) "
            "і повторіть команду.\n";
     return ExitFindings;

@@ -35,7 +35,7 @@ bool LocateResults(const std::string& programFolder, TResultsPlace& place, std::
     place.Leaf = FileNamePart(target);
     place.Parent = target.substr(0, target.size() - place.Leaf.size());
     if (place.Leaf.empty() || place.Leaf == "." || place.Leaf == "..") {
-        reason = "посилання веде не до папки з ім'ям, а до «" + target + "»";
+        reason = "посилання веде не до окремої папки, а до «" + target + "»";
         return false;
     }
     return true;

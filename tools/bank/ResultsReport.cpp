@@ -189,7 +189,7 @@ void WriteResultsTable(const std::vector<TJournalRow>& rows, std::ostream& out)
         return;
     }
     std::vector<std::vector<std::string>> table = {
-        {"Дата й час", "Комп'ютер", "Користувач", "Рівень", "Правильні", "Неправильні", "Оцінка", "Секунди"}};
+        {"Дата і час", "Комп'ютер", "Користувач", "Рівень", "Правильні", "Неправильні", "Оцінка", "Секунди"}};
     for (const TJournalRow& row : rows) {
         const TJournalRecord& r = row.Record;
         table.push_back({ShownTime(r.Time), r.Computer, r.Login, LevelShown(r.Level), std::to_string(r.Correct),
@@ -218,7 +218,7 @@ void WriteResultsTable(const std::vector<TJournalRow>& rows, std::ostream& out)
             ++summary.ByGrade[static_cast<std::size_t>(grade)];
         }
     }
-    std::vector<std::vector<std::string>> totals = {{"Рівень", "Проходжень", "Середня оцінка"}};
+    std::vector<std::vector<std::string>> totals = {{"Рівень", "Кількість проходжень", "Середня оцінка"}};
     for (int grade = 0; grade < GradeCount; ++grade)
         totals[0].push_back(std::to_string(grade));
     for (const TSummary& summary : summaries) {
