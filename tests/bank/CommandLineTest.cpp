@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BankFixture.h"
-#include "bank/LevelName.h"
+#include "banks/LevelName.h"
 
 using namespace banktest;
 
@@ -15,9 +15,9 @@ TEST(BankCommandLine, LevelNamesInAnyLetterCase)
         {"Складні", lvHard},   {"складні", lvHard},       {"Vus", lvHard},
     };
     for (const auto& [name, level] : names)
-        EXPECT_EQ(bank::ParseLevelName(name), level) << name;
+        EXPECT_EQ(banks::ParseLevelName(name), level) << name;
     for (const char* wrong : {"", "Легки", "Легкi" /* Latin i */, "Hard", "nuz0", "Легкі "})
-        EXPECT_EQ(bank::ParseLevelName(wrong), std::nullopt) << wrong;
+        EXPECT_EQ(banks::ParseLevelName(wrong), std::nullopt) << wrong;
 }
 
 TEST(BankCommandLine, HelpIsInUkrainianAndEnglish)

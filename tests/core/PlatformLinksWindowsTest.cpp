@@ -6,12 +6,14 @@
 // there these tests say so and skip.
 #include <gtest/gtest.h>
 
-#include "core/WindowsApi.h"
+#include "core/platform/WindowsApi.h"
 
 #include <filesystem>
 
 #include "core/FileIo.h"
-#include "core/Platform.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
 
 namespace fs = std::filesystem;
 
@@ -94,7 +96,9 @@ TEST_F(TLinkedFiles, SaveReplacesTheFileTheLinkLeadsTo)
         EXPECT_TRUE(IsLink(link)) << "the save turned the link into a file";
         EXPECT_EQ(Read(target), "[NUMBERS]\r\nNumber1=4\r\n");
         // Nothing was made beside the link, where a teacher may not add files.
-        EXPECT_EQ(FolderNames(Program), std::vector<std::string>{"prog.ini"});
+        std::vector<std::string> names;
+        EXPECT_FALSE(FolderNames(Program, names));
+        EXPECT_EQ(names, std::vector<std::string>{"prog.ini"});
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cerrno>
 
 #include "core/Errors.h"
-#include "core/Platform.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
 
 TEST(PlatformPosix, PathsAndModules)
 {

@@ -4,7 +4,7 @@
 // Built only for Windows.
 #include <gtest/gtest.h>
 
-#include "core/WindowsApi.h"
+#include "core/platform/WindowsApi.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,7 +18,11 @@
 #include "core/FileIo.h"
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
-#include "core/Platform.h"
+#include "core/platform/Files.h"
+#include "core/platform/Machine.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
+#include "core/platform/Replace.h"
 #include "core/ProgIni.h"
 #include "core/QuestionStore.h"
 #include "core/Questions.h"
@@ -88,7 +92,9 @@ TChildProcess HoldWithoutSharing(const std::string& fileName, std::chrono::milli
 std::set<std::string> Temporaries(const std::string& folder)
 {
     std::set<std::string> found;
-    for (const std::string& name : FolderNames(folder))
+    std::vector<std::string> names;
+    EXPECT_FALSE(FolderNames(folder, names));
+    for (const std::string& name : names)
         if (TemporaryTargetName(name))
             found.insert(name);
     return found;
@@ -128,7 +134,7 @@ TEST(PlatformWindows, CyrillicProgramFolder)
     record.Computer = CurrentComputerName();
     record.Login = CurrentLoginName();
     record.Grade = "0";
-    ASSERT_EQ(AppendJournalRecord(folder.Path(), record), TJournalOutcome::Written);
+    ASSERT_EQ(AppendJournalRecord(folder.Path(), record).Outcome, TJournalOutcome::Written);
     const std::string journal = Read(folder / "Results\\" + JournalFileName(record.Computer, record.Login));
     EXPECT_TRUE(journal.ends_with(FormatJournalLine(record))) << journal;
     EXPECT_NE(JournalFileName(record.Computer, record.Login).find('_'), std::string::npos);

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "core/Cp1251.h"
-#include "core/Platform.h"
+#include "core/platform/Paths.h"
 #include "core/ProgIni.h"
 #include "support/TinyMusic.h"
 #include "ui/ProgramFolder.h"
