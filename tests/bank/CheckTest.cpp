@@ -192,6 +192,37 @@ TEST(BankCheck, UnreadableFileOrMissingFolderFailsTheLevel)
     EXPECT_EQ(sufficient.Findings.size(), 1u) << "one finding for the folder, not one per file";
 }
 
+// A level folder that may not be listed hides its files: the check says why, and counts none of
+// them as missing.
+TEST(BankCheck, ALevelFolderThatCannotBeListedSaysWhy)
+{
+    SKIP_WITHOUT(sfPermissionBits);
+    TBankFolder folder;
+    folder.FillAll();
+    const std::string serFolder = folder.Path() + "Ser";
+    std::filesystem::permissions(serFolder, static_cast<std::filesystem::perms>(0311));
+    const auto outcome = RunUnprivileged([&] {
+        const banks::TBankReport report = banks::CheckBank(folder.Path());
+        const banks::TLevelReport& medium = report.Levels[lvMedium];
+        const TFinding* finding = FindKind(medium, "folder");
+        if (!finding || finding->Reason != "unreadable" || finding->File != "Ser" ||
+            finding->Message.find(ExpectedReason(frDenied)) == std::string::npos)
+            throw std::runtime_error("no finding that says why Ser cannot be listed");
+        if (medium.Ok() || FindKind(medium, "missing") || medium.Findings.size() != 1)
+            throw std::runtime_error("the files of Ser were judged: " + medium.Findings.back().Message);
+        if (!report.Levels[lvEasy].Ok())
+            throw std::runtime_error("another level failed");
+        const TRun json = folder.Run({"check", "--json"});
+        if (json.Out.find(R"("kind":"folder","message":"не вдається переглянути папку Ser)") == std::string::npos ||
+            json.Out.find(R"("reason":"unreadable","file":"Ser")") == std::string::npos)
+            throw std::runtime_error(json.Out);
+    });
+    std::filesystem::permissions(serFolder, static_cast<std::filesystem::perms>(0755));
+    if (!outcome)
+        GTEST_SKIP() << "cannot drop to an unprivileged user here";
+    EXPECT_EQ(*outcome, "");
+}
+
 // The counter is only a warning: the bank still works for tests, but the editor's next save
 // would meet a file that exists.
 struct TCounterCase {

@@ -13,8 +13,6 @@
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
 #include "core/JournalWriter.h"
-#include "core/platform/Files.h"
-#include "core/platform/Paths.h"
 #include "core/RunJournal.h"
 
 namespace fs = std::filesystem;
@@ -227,7 +225,9 @@ protected:
 TEST_F(UnwritableJournal, FolderInTheFilesPlace)
 {
     ASSERT_TRUE(fs::create_directory(FileName));
-    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Failed);
+    const TJournalAppend append = AppendJournalRecord(Folder.Path(), SampleRecord());
+    EXPECT_EQ(append.Outcome, TJournalOutcome::Failed);
+    EXPECT_EQ(append.Error.Kind, ekIsFolder) << "the failure says why";
     EXPECT_TRUE(FolderEntries(FileName).empty());
 }
 
@@ -256,7 +256,9 @@ TEST_F(UnwritableJournal, FullDisk)
     const std::string before = ReadBytes(FileName);
     {
         TFileSizeLimit limit(before.size() + 10);
-        EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Failed);
+        const TJournalAppend append = AppendJournalRecord(Folder.Path(), SampleRecord());
+        EXPECT_EQ(append.Outcome, TJournalOutcome::Failed);
+        EXPECT_TRUE(append.Error) << "a write that stops short is a failure with a reason";
     }
     EXPECT_EQ(ReadBytes(FileName), before);
 }
@@ -287,7 +289,9 @@ TEST(JournalAppend, InTheSharedFolderAnotherUsersFileIsNotWritten)
     WriteBytes(fileName, "");
     GiveTo(fileName, 65534, 65534);
     fs::permissions(fileName, static_cast<fs::perms>(0666));
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Failed);
+    const TJournalAppend append = AppendJournalRecord(folder.Path(), SampleRecord());
+    EXPECT_EQ(append.Outcome, TJournalOutcome::Failed);
+    EXPECT_EQ(append.Error.Kind, ekDenied);
     EXPECT_EQ(ReadBytes(fileName), "");
 }
 

@@ -90,6 +90,8 @@ TEST_F(TLinkedFiles, SaveReplacesTheFileTheLinkLeadsTo)
         if (!MakeFileLink(link, c.Relative ? "..\\Дані\\prog.ini" : target))
             GTEST_SKIP() << NoLinksHere;
 
+        EXPECT_EQ(PathKindOf(link, lkNoFollow), pkLink);
+        EXPECT_EQ(PathKindOf(link), c.TargetExists ? pkFile : pkNone);
         EXPECT_EQ(fs::path(PathFromUtf8(FinalLinkTarget(link))).lexically_normal(),
                   fs::path(PathFromUtf8(target)).lexically_normal());
         ASSERT_FALSE(ReplaceFileContents(link, "[NUMBERS]\r\nNumber1=4\r\n").Error);
@@ -135,8 +137,13 @@ TEST_F(TLinkedFiles, JunctionIsAFolderOnlyWhileItsFolderExists)
     EXPECT_EQ(Utf8FromWide(target), results);
 
     EXPECT_FALSE(IsFolder(junction)) << "the journal is off while the folder is missing";
+    EXPECT_EQ(PathKindOf(junction, lkNoFollow), pkLink);
+    std::string readBack;
+    EXPECT_FALSE(ReadLinkTarget(junction, readBack));
+    EXPECT_EQ(readBack, results);
     ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(results).c_str(), nullptr));
     EXPECT_TRUE(IsFolder(junction));
+    EXPECT_EQ(PathKindOf(junction, lkNoFollow), pkLink) << "a junction is a link whatever it leads to";
     // Turning the journal off removes the folder, never the junction in the program folder.
     EXPECT_TRUE(RemoveEmptyFolder(junction)) << "a junction is not the folder it leads to";
     EXPECT_TRUE(IsFolder(results));

@@ -115,6 +115,32 @@ TEST(PlatformWindows, PathsAndModules)
     EXPECT_EQ(SystemErrorOfKind(ekIsFolder).Code, ERROR_ACCESS_DENIED);
 }
 
+// A device name stands in every folder and is no file, with links followed or not; the arguments
+// and the users of Windows are none of Linux's.
+TEST(PlatformWindows, DevicesAndWhatWindowsDoesNotHave)
+{
+    const TCyrillicProgramFolder folder;
+    for (const TLinks links : {lkFollow, lkNoFollow}) {
+        EXPECT_EQ(PathKindOf(folder / "NUL", links), pkOther);
+        EXPECT_EQ(PathKindOf(folder / "Nuz", links), pkFolder);
+    }
+    EXPECT_EQ(CurrentUserIds(), std::nullopt);
+    TUserIds owner;
+    EXPECT_TRUE(OwnerOf(folder.Path(), owner));
+    TOpenFolder open;
+    ASSERT_FALSE(open.Open(folder.Path()));
+    bool existed = false;
+    TPathKind inTheWay = pkNone;
+    EXPECT_FALSE(open.MakeFolder("Results", existed, inTheWay));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(open.MakeFolder("Results", existed, inTheWay));
+    EXPECT_TRUE(existed);
+    ASSERT_EQ(ReplaceFileContents(folder / "Файл", "x").Stage, rsReplaced);
+    EXPECT_EQ(open.MakeFolder("Файл", existed, inTheWay).Kind, ekExists);
+    EXPECT_EQ(inTheWay, pkFile);
+    EXPECT_TRUE(open.OpenToEveryone("Results")) << "a folder's rights are its list of rights here";
+}
+
 // Every read and write of a test, the editor's save and the journal work in a folder whose path
 // the ANSI code page cannot hold.
 TEST(PlatformWindows, CyrillicProgramFolder)
