@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "core/FileIo.h"
+#include "core/Questions.h"
 #include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 #include "core/platform/Replace.h"
-#include "core/Questions.h"
 
 namespace {
 

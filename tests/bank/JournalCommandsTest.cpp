@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "BankFixture.h"
-#include "results/JournalSwitch.h"
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
 #include "core/platform/Machine.h"
+#include "results/JournalSwitch.h"
 
 using namespace banktest;
 

@@ -14,10 +14,10 @@
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/JournalRecord.h"
+#include "core/Questions.h"
 #include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 #include "core/platform/Replace.h"
-#include "core/Questions.h"
 
 namespace fs = std::filesystem;
 

@@ -18,15 +18,15 @@
 #include "core/FileIo.h"
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
+#include "core/ProgIni.h"
+#include "core/QuestionStore.h"
+#include "core/Questions.h"
+#include "core/StaleTemporaries.h"
 #include "core/platform/Files.h"
 #include "core/platform/Machine.h"
 #include "core/platform/Paths.h"
 #include "core/platform/Processes.h"
 #include "core/platform/Replace.h"
-#include "core/ProgIni.h"
-#include "core/QuestionStore.h"
-#include "core/Questions.h"
-#include "core/StaleTemporaries.h"
 
 namespace fs = std::filesystem;
 
