@@ -14,6 +14,7 @@
 #include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 #include "core/platform/Processes.h"
+#include "core/platform/Replace.h"
 
 namespace fs = std::filesystem;
 

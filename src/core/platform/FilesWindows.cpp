@@ -211,16 +211,16 @@ TSystemError FolderNames(const std::string& folder, std::vector<std::string>& na
     const HANDLE search =
         ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
+        // The code of a failed search does not tell a missing folder from a file in its place the
+        // same way on every system (Wine's differs), so what stands there is looked at.
         const DWORD code = ::GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND && code != ERROR_DIRECTORY)
-            return ErrorOfCode(code);
-        // Nothing matched: a folder that holds nothing at all, not even "." (the root of an empty
-        // drive), or no folder by that name.
-        switch (PathKindOf(folder)) {
+        TSystemError lookError;
+        switch (PathKindOf(folder, lkFollow, lookError)) {
         case pkFolder:
-            return {};
+            // Nothing matched in a folder that holds nothing at all, not even "." (an empty drive).
+            return code == ERROR_FILE_NOT_FOUND ? TSystemError{} : ErrorOfCode(code);
         case pkNone:
-            return ErrorOfCode(ERROR_PATH_NOT_FOUND);
+            return lookError;
         default:
             return ErrorOfCode(ERROR_DIRECTORY);
         }
