@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs the whole suite.
+# Installs what is missing, checks that only the platform layer asks the operating system
+# (tools/check-platform-door.py), builds everything with warnings as errors and runs the whole suite.
 # Then the sanitizer pass: the checked build (clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer, in build-asan) runs the whole suite again, each fuzz target of
 # tests/fuzz briefly included; any finding fails it.
@@ -30,6 +31,10 @@ if [[ ${CI:-} == true && $fast != 0 ]]; then
 fi
 
 ./tools/install-deps.sh
+
+# Nothing but the platform layer (src/core/platform) asks the operating system: a system header, a
+# system call or a std::filesystem status call anywhere else fails the suite before it builds.
+python3 tools/check-platform-door.py
 
 # Every build here (Linux, sanitizer, Windows) goes through ccache, whose store is outside the
 # clone: a fresh clone then compiles what changed and takes the rest from there. Names under the

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Platform.h"
+#include "core/platform/SystemError.h"
 
 // A file could not be opened, created or written: "Cannot open file ...", "Cannot create file ...",
 // "Stream write error".

@@ -4,6 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
+#include "core/platform/Replace.h"
+
 namespace {
 
 constexpr std::string_view TemporaryMark = ".tmp-";

@@ -1,12 +1,12 @@
 #pragma once
 // Replacing a file whole so that no reader ever meets half of it, and the names of the temporary
-// files that this leaves for a moment. Reading a file whole, and the system's side of both, are
-// in Platform.h.
+// files that this leaves for a moment. The system's side of it is in core/platform/Replace.h;
+// reading a file whole in core/platform/Files.h.
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "core/Platform.h"
+#include "core/platform/SystemError.h"
 
 enum TReplaceStage : int {
     rsReplaced,    // the file now holds exactly the new bytes

@@ -6,10 +6,10 @@
 
 #include "core/Cp1251.h"
 #include "core/Grade.h"
-#include "core/Platform.h"
 #include "core/Questions.h"
 #include "core/TestRun.h"
 #include "core/Utf8.h"
+#include "core/platform/Machine.h"
 
 const std::string_view JournalByteOrderMark = "\xEF\xBB\xBF";
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/JournalFile.h"
-#include "core/Platform.h"
+#include "core/platform/Machine.h"
 
 // Everything the worker touches lives here, held by the owner and by the worker alike, so that a
 // worker left behind at the end never reaches into a destroyed object.

@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/FileIo.h"
+#include "core/platform/Files.h"
 
 // How prog.ini is read:
 // - A line is cut at LF; a CR right before the LF (or at the very end of the file) belongs to the

@@ -1,7 +1,6 @@
 #include "core/QuestionStore.h"
 
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -10,6 +9,7 @@
 #include "core/ProgIni.h"
 #include "core/SettingsLock.h"
 #include "core/StaleTemporaries.h"
+#include "core/platform/Files.h"
 
 namespace {
 
@@ -23,12 +23,11 @@ int32_t NextNumber(int32_t number)
 }
 
 // A folder of the question file's name is no question to replace: creating the file then fails
-// with the usual create error.
+// with the usual create error. A link stands for a file, whether or not it leads anywhere.
 bool QuestionFileExists(const std::string& fileName)
 {
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(PathFromUtf8(fileName), error);
-    return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+    const TPathKind kind = PathKindOf(fileName, lkNoFollow);
+    return kind != pkNone && kind != pkFolder;
 }
 
 }  // namespace
@@ -114,10 +113,8 @@ TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const
     // A prog.ini that cannot be read gives every counter as 0: the batch would write over the
     // files the counters stood past and then fail to move the counter on. Nothing starts. What is
     // no file at all is not even opened: a named pipe would block the read.
-    std::error_code statusError;
-    const auto settingsStatus = std::filesystem::status(PathFromUtf8(ini.FileName()), statusError);
-    if (!statusError && std::filesystem::exists(settingsStatus) &&
-        !std::filesystem::is_regular_file(settingsStatus)) {
+    const TPathKind settingsKind = PathKindOf(ini.FileName());
+    if (settingsKind == pkFolder || settingsKind == pkOther) {
         result.Status = bsSettingsNotAFile;
         result.Error = "Unable to write to " + ini.FileName();
         return result;

@@ -3,6 +3,8 @@
 #include "core/Cp1251.h"
 #include "core/Errors.h"
 #include "core/FileIo.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
 
 namespace {
 

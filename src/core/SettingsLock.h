@@ -4,7 +4,7 @@
 // read-modify-write of the question counters, so neither can overwrite the other's increase.
 #include <string>
 
-#include "core/Platform.h"
+#include "core/platform/Locks.h"
 
 class TSettingsLock {
 public:

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "core/FileIo.h"
-#include "core/Platform.h"
 #include "core/Questions.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Replace.h"
 
 namespace {
 
@@ -29,8 +31,11 @@ std::vector<std::string> TemporariesIn(const std::string& exeDir, const std::str
                                        bool (*isTarget)(const std::string&, const std::string&),
                                        const std::string& prefix)
 {
+    // A folder that cannot be listed holds no temporaries that could be told apart.
+    std::vector<std::string> names;
+    FolderNames(exeDir + relativeFolder, names);
     std::vector<std::string> found;
-    for (const std::string& name : FolderNames(exeDir + relativeFolder)) {
+    for (const std::string& name : names) {
         const std::optional<std::string> target = TemporaryTargetName(name);
         if (target && isTarget(*target, prefix))
             found.push_back(relativeFolder + name);

@@ -1,5 +1,26 @@
 #include "core/Utf8.h"
 
+#include <cstdio>
+
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+char32_t LowerCase(char32_t c)
+{
+    if (c >= U'A' && c <= U'Z')
+        return c + 0x20;
+    if (c >= 0x0410 && c <= 0x042F)  // А..Я
+        return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F)  // Ѐ..Џ, with Є, І, Ї
+        return c + 0x50;
+    if (c == 0x0490)  // Ґ
+        return 0x0491;
+    return c;
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -52,4 +73,65 @@ std::size_t DecodeUtf8At(std::string_view text, std::size_t pos, char32_t& chara
         return 0;
     character = value;
     return length;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t pos = 0;
+    char32_t c = 0;
+    while (pos < text.size()) {
+        const std::size_t length = DecodeUtf8At(text, pos, c);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
+std::u32string DecodeUtf8(std::string_view text)
+{
+    std::u32string result;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        char32_t c = 0;
+        const std::size_t length = DecodeUtf8At(text, pos, c);
+        if (length == 0) {
+            result += Replacement;
+            ++pos;
+        } else {
+            result += c;
+            pos += length;
+        }
+    }
+    return result;
+}
+
+std::string EncodeUtf8(char32_t c)
+{
+    std::string out;
+    AppendUtf8(out, c);
+    return out;
+}
+
+std::string EncodeUtf8(std::u32string_view text)
+{
+    std::string out;
+    for (const char32_t c : text)
+        AppendUtf8(out, c);
+    return out;
+}
+
+std::string FoldCase(std::string_view utf8)
+{
+    std::u32string characters = DecodeUtf8(utf8);
+    for (char32_t& c : characters)
+        c = LowerCase(c);
+    return EncodeUtf8(characters);
+}
+
+std::string CodePointName(char32_t character)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(character));
+    return buffer;
 }

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
-#include "core/Platform.h"
+#include "core/platform/Files.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -39,12 +38,8 @@ using TFrame = std::unique_ptr<AVFrame, TFrameFreer>;
 
 bool FileFitsLimits(const std::string& fileName, const TClipLimits& limits)
 {
-    const std::filesystem::path path = PathFromUtf8(fileName);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    const auto size = std::filesystem::file_size(path, error);
-    return !error && size > 0 && size <= limits.MaxFileBytes;
+    std::uint64_t size = 0;
+    return PathKindOf(fileName) == pkFile && !FileSizeOf(fileName, size) && size > 0 && size <= limits.MaxFileBytes;
 }
 
 // Only the AVI reader and only the local file: whatever bytes lie in the program folder, FFmpeg

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/Platform.h"
+#include "core/platform/Processes.h"
 
 namespace {
 

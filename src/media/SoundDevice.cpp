@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Platform.h"
+#include "core/platform/Machine.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ void AcquireSoundDevice() {
     // and giving the driver up after a failed open waits for that thread: on a machine without any
     // sound card that held up the program's start by a tenth of a second. With no card ALSA has
     // nothing to open, so only the sound servers are tried before the silent stand-in. A driver
-    // asked for by the user (SDL_AUDIODRIVER) is left alone, and where the system cannot tell
-    // whether there is a card (Windows), SDL picks its driver as usual.
-    const bool serversOnly = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && MachineHasSoundCard() == false;
+    // asked for by the user (SDL_AUDIODRIVER) is left alone, and where the system keeps no list of
+    // its cards (Windows), SDL's drivers find out for themselves and SDL picks its driver as usual.
+    const bool serversOnly = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && ListedSoundCards() == 0;
     if (serversOnly) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
     const bool opened = OpenOutput();
     if (serversOnly) SDL_ResetHint(SDL_HINT_AUDIODRIVER);

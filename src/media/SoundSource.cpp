@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "core/Errors.h"
-#include "core/Platform.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
 
 // An MP3 file read whole, which the decoder reads and seeks in as in the file itself. The music
 // file is a few hundred kilobytes; reading it through the platform's own file reading spares

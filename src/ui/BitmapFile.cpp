@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/Errors.h"
-#include "core/Platform.h"
+#include "core/platform/Files.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "ui/ProgramFolder.h"
 
+#include "core/platform/Paths.h"
+
 namespace {
 std::string& OverriddenFolder()
 {

@@ -5,7 +5,7 @@
 
 // ExecutableFolder(), the folder of the running executable itself whatever the tests set, where
 // the program's own modules lie, comes from the platform.
-#include "core/Platform.h"
+#include "core/platform/Processes.h"
 
 std::string ProgramFolder();
 void SetProgramFolder(const std::string& folder);  // a trailing separator is added if missing

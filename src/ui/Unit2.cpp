@@ -14,13 +14,11 @@
 #include <QScreen>
 #include <QTextBlock>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "core/Errors.h"
-#include "core/Platform.h"
 #include "core/QuestionStore.h"
+#include "core/platform/Files.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -82,7 +80,7 @@ std::string ReadChosenFile(const std::string& fileName)
 }
 
 // A question file is a few hundred bytes; anything beyond this is no question.
-constexpr std::uintmax_t LargestQuestionFile = 1024 * 1024;
+constexpr std::uint64_t LargestQuestionFile = 1024 * 1024;
 
 // Why a chosen name must not be read into the text box, if it must not. A name that cannot be
 // looked at (missing, no access) is left to the read, which reports it as the open error.
@@ -96,11 +94,11 @@ std::optional<QString> RefusalToOpen(const QString& fileName)
         break;
     case pkFolder:
     case pkOther:
+    case pkLink:  // never with links followed
         return QStringLiteral("\"%1\" не є звичайним файлом.").arg(fileName);
     }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(name), error);
-    if (!error && size > LargestQuestionFile)
+    std::uint64_t size = 0;
+    if (!FileSizeOf(name, size) && size > LargestQuestionFile)
         return QStringLiteral("Файл \"%1\" завеликий для запитання (понад 1 МБ).").arg(fileName);
     return std::nullopt;
 }

@@ -4,7 +4,7 @@
 // Windows.
 #include <gtest/gtest.h>
 
-#include "core/WindowsApi.h"
+#include "core/platform/WindowsApi.h"
 
 #include "BankFixture.h"
 #include "core/ProgIni.h"

@@ -6,22 +6,22 @@
 #include <ostream>
 
 #include "BankFixture.h"
-#include "bank/BankCheck.h"
+#include "banks/BankCheck.h"
 
 using namespace banktest;
-using bank::TFinding;
-using bank::TSeverity;
+using banks::TFinding;
+using banks::TSeverity;
 
 namespace {
 
-const TFinding* FindKind(const bank::TLevelReport& level, const std::string& kind)
+const TFinding* FindKind(const banks::TLevelReport& level, const std::string& kind)
 {
     const auto it = std::find_if(level.Findings.begin(), level.Findings.end(),
                                  [&](const TFinding& f) { return f.Kind == kind; });
     return it == level.Findings.end() ? nullptr : &*it;
 }
 
-const bank::TLevelReport& Easy(const bank::TBankReport& report) { return report.Levels[lvEasy]; }
+const banks::TLevelReport& Easy(const banks::TBankReport& report) { return report.Levels[lvEasy]; }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ TEST(BankCheck, CompleteBankPassesWithExitZero)
 {
     TBankFolder folder;
     folder.FillAll();
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     EXPECT_TRUE(report.Ok());
     for (const auto& level : report.Levels) {
         EXPECT_EQ(level.Present, 21);
@@ -47,7 +47,7 @@ TEST(BankCheck, MissingFile20MakesTheBankIncomplete)
     TBankFolder folder;
     folder.FillAll();
     std::filesystem::remove(folder.File(lvHard, 20));
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     EXPECT_FALSE(report.Ok());
     EXPECT_TRUE(Easy(report).Ok());
     const auto& hard = report.Levels[lvHard];
@@ -83,7 +83,7 @@ TEST_P(BankCheckFile, IsJudgedByTheEditorsRule)
     TBankFolder folder;
     folder.FillAll();
     folder.Put(lvEasy, 7, c.Bytes);
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     const auto& easy = Easy(report);
     if (c.Kind == nullptr) {
         EXPECT_TRUE(report.Ok());
@@ -148,7 +148,7 @@ TEST(BankCheck, ReportsWhereTheBadByteIs)
     TBankFolder folder;
     folder.FillAll();
     folder.Put(lvEasy, 3, "q\r\n\r\nab\x98\r\na\r\n1\r\nb\r\n0\r\nc\r\n0\r\n");
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     const TFinding* finding = FindKind(Easy(report), "encoding");
     ASSERT_NE(finding, nullptr);
     EXPECT_EQ(finding->Offset, 7u);
@@ -163,7 +163,7 @@ TEST(BankCheck, FilesBeyond20AreReportedButDoNotFailTheBank)
     folder.Put(lvEasy, 21, QuestionText(21));
     folder.Put(lvEasy, 25, "not a question");
     folder.WriteIni("[NUMBERS]\r\nNumber1=26\r\nNumber2=21\r\nNumber3=21\r\nNumber4=21\r\n");
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     EXPECT_TRUE(report.Ok());
     const auto& easy = Easy(report);
     const TFinding* undrawn = FindKind(easy, "undrawn");
@@ -183,13 +183,44 @@ TEST(BankCheck, UnreadableFileOrMissingFolderFailsTheLevel)
     std::filesystem::remove(folder.File(lvMedium, 4));
     std::filesystem::create_directory(folder.File(lvMedium, 4));
     std::filesystem::remove_all(folder.Path() + "Dost");
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     ASSERT_NE(FindKind(report.Levels[lvMedium], "unreadable"), nullptr);
     EXPECT_FALSE(report.Levels[lvMedium].Ok());
     const auto& sufficient = report.Levels[lvSufficient];
     ASSERT_NE(FindKind(sufficient, "folder"), nullptr);
     EXPECT_EQ(sufficient.Missing.size(), 21u);
     EXPECT_EQ(sufficient.Findings.size(), 1u) << "one finding for the folder, not one per file";
+}
+
+// A level folder that may not be listed hides its files: the check says why, and counts none of
+// them as missing.
+TEST(BankCheck, ALevelFolderThatCannotBeListedSaysWhy)
+{
+    SKIP_WITHOUT(sfPermissionBits);
+    TBankFolder folder;
+    folder.FillAll();
+    const std::string serFolder = folder.Path() + "Ser";
+    std::filesystem::permissions(serFolder, static_cast<std::filesystem::perms>(0311));
+    const auto outcome = RunUnprivileged([&] {
+        const banks::TBankReport report = banks::CheckBank(folder.Path());
+        const banks::TLevelReport& medium = report.Levels[lvMedium];
+        const TFinding* finding = FindKind(medium, "folder");
+        if (!finding || finding->Reason != "unreadable" || finding->File != "Ser" ||
+            finding->Message.find(ExpectedReason(frDenied)) == std::string::npos)
+            throw std::runtime_error("no finding that says why Ser cannot be listed");
+        if (medium.Ok() || FindKind(medium, "missing") || medium.Findings.size() != 1)
+            throw std::runtime_error("the files of Ser were judged: " + medium.Findings.back().Message);
+        if (!report.Levels[lvEasy].Ok())
+            throw std::runtime_error("another level failed");
+        const TRun json = folder.Run({"check", "--json"});
+        if (json.Out.find(R"("kind":"folder","message":"не вдається переглянути папку Ser)") == std::string::npos ||
+            json.Out.find(R"("reason":"unreadable","file":"Ser")") == std::string::npos)
+            throw std::runtime_error(json.Out);
+    });
+    std::filesystem::permissions(serFolder, static_cast<std::filesystem::perms>(0755));
+    if (!outcome)
+        GTEST_SKIP() << "cannot drop to an unprivileged user here";
+    EXPECT_EQ(*outcome, "");
 }
 
 // The counter is only a warning: the bank still works for tests, but the editor's next save
@@ -217,7 +248,7 @@ TEST_P(BankCheckCounter, IsHeldAgainstTheFiles)
         folder.Put(lvEasy, 25, QuestionText(25));
     if (c.Ini)
         folder.WriteIni(c.Ini);
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     const TFinding* finding = FindKind(Easy(report), "counter");
     if (!c.Reason) {
         EXPECT_EQ(finding, nullptr) << finding->Message;
@@ -293,7 +324,7 @@ TEST(BankCheck, ShippedSampleBanksAreComplete)
     const std::string banks = std::string(ROTANIK_SOURCE_DIR) + "/assets/banks/";
     if (!std::filesystem::is_directory(banks))
         GTEST_SKIP() << "no sample banks in " << banks;
-    const bank::TBankReport report = bank::CheckBank(banks);
+    const banks::TBankReport report = banks::CheckBank(banks);
     for (const auto& level : report.Levels) {
         EXPECT_TRUE(level.Ok()) << LevelInfo(level.Level).Folder;
         EXPECT_EQ(level.Present, 21);

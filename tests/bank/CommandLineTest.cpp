@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BankFixture.h"
-#include "bank/LevelName.h"
+#include "banks/LevelName.h"
 
 using namespace banktest;
 
@@ -15,9 +15,9 @@ TEST(BankCommandLine, LevelNamesInAnyLetterCase)
         {"Складні", lvHard},   {"складні", lvHard},       {"Vus", lvHard},
     };
     for (const auto& [name, level] : names)
-        EXPECT_EQ(bank::ParseLevelName(name), level) << name;
+        EXPECT_EQ(banks::ParseLevelName(name), level) << name;
     for (const char* wrong : {"", "Легки", "Легкi" /* Latin i */, "Hard", "nuz0", "Легкі "})
-        EXPECT_EQ(bank::ParseLevelName(wrong), std::nullopt) << wrong;
+        EXPECT_EQ(banks::ParseLevelName(wrong), std::nullopt) << wrong;
 }
 
 TEST(BankCommandLine, HelpIsInUkrainianAndEnglish)
@@ -50,11 +50,34 @@ TEST(BankCommandLine, BadUsageIsRefusedWithExitTwo)
         {{"import", "Важкі", "in.txt"}, "невідомий рівень «Важкі»"},
         {{"export"}, "потрібен РІВЕНЬ"},
         {{"export", "Nuz", "a", "b"}, "забагато аргументів"},
+        // Each command judges the options of its own kind, and knows no other.
+        {{"check", "--csv"}, "невідомий параметр «--csv»"},
+        {{"check", "--since=2026-12-16"}, "невідомий параметр «--since=2026-12-16»"},
+        {{"check", "--json=yes"}, "невідомий параметр «--json=yes»"},
+        {{"import", "--all", "Nuz", "in.txt"}, "параметр --all не стосується команди import"},
+        {{"export", "--json", "--replace", "Nuz"}, "параметр --json не стосується команди export"},
+        {{"results", "--json"}, "невідомий параметр «--json»"},
+        {{"results", "--level"}, "параметрові --level потрібне значення"},
+        {{"results", "--all", "--since"}, "параметрові --since потрібне значення"},
+        {{"journal", "on", "--csv"}, "команда journal приймає лише on або off і папку"},
+        {{"journal", "--replace", "on"}, "невідомий параметр «--replace»"},
+        {{"--level", "Nuz"}, "невідомий параметр «--level»"},
     };
     for (const auto& [args, says] : cases) {
         const TRun run = folder.Run(args);
         EXPECT_EQ(run.Status, 2) << says;
         EXPECT_NE(run.Err.find(says), std::string::npos) << run.Err;
         EXPECT_NE(run.Err.find("rotanik-bank --help"), std::string::npos);
+    }
+}
+
+// The command table and the help tell the same story: every command is in the help with its usage.
+TEST(BankCommandLine, EveryCommandIsInTheHelp)
+{
+    ASSERT_EQ(bank::CommandTable().size(), 5u);
+    for (const bank::TCommand& command : bank::CommandTable()) {
+        EXPECT_NE(bank::HelpText().find("\n  " + std::string(command.Usage) + "\n"), std::string::npos) << command.Usage;
+        for (const std::string_view option : command.Takes)
+            EXPECT_NE(command.Usage.find(option), std::string_view::npos) << command.Name << " " << option;
     }
 }

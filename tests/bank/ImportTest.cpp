@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "BankFixture.h"
-#include "bank/AikenImport.h"
+#include "banks/AikenImport.h"
 #include "core/ProgIni.h"
 
 using namespace banktest;

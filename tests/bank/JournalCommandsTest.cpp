@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "BankFixture.h"
-#include "bank/JournalCommands.h"
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
-#include "core/Platform.h"
+#include "core/platform/Machine.h"
+#include "results/JournalSwitch.h"
 
 using namespace banktest;
 
@@ -272,7 +272,7 @@ TEST(JournalCommand, ATeacherOfTheGroupSwitchesTheInstalledJournal)
                   record.Level = "Легкі";
                   record.Correct = 20;
                   record.Grade = "12";
-                  if (AppendJournalRecord(folder.Path(), record) != TJournalOutcome::Written)
+                  if (AppendJournalRecord(folder.Path(), record).Outcome != TJournalOutcome::Written)
                       throw std::runtime_error("the student's row was not written");
               }),
               "");
@@ -294,9 +294,9 @@ TEST(JournalCommand, ATeacherOfTheGroupSwitchesTheInstalledJournal)
 
 TEST(JournalCommand, SharedModeForAForeignGroupOrRoot)
 {
-    EXPECT_FALSE(bank::SharesResultsFolder(1000, 1000, 1000));  // a teacher's own folder
-    EXPECT_TRUE(bank::SharesResultsFolder(120, 1000, 1000));    // the installed layout's group
-    EXPECT_TRUE(bank::SharesResultsFolder(0, 0, 0));            // root
+    EXPECT_FALSE(results::SharesResultsFolder(1000, 1000, 1000));  // a teacher's own folder
+    EXPECT_TRUE(results::SharesResultsFolder(120, 1000, 1000));    // the installed layout's group
+    EXPECT_TRUE(results::SharesResultsFolder(0, 0, 0));            // root
 }
 
 TEST(JournalCommand, CheckNotesAJournalThatCannotBeWritten)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BankFixture.h"
-#include "bank/Aiken.h"
+#include "banks/Aiken.h"
 #include "core/ProgIni.h"
 
 using namespace banktest;
@@ -47,11 +47,11 @@ const std::pair<int, const char*> FaultyQuestions[] = {
 TEST(BankMoodleFiles, OptionMarksWithoutABlankAreOptions)
 {
     for (const char* line : {"A)Correct", "B.Incorrect", "C)", "A. text", "  B)\tx"})
-        EXPECT_TRUE(bank::IsAikenMarkup(line)) << line;
+        EXPECT_TRUE(banks::IsAikenMarkup(line)) << line;
     for (const char* line : {"a)lower case", "AB) two letters", "A-b", "Б)кирилиця"})
-        EXPECT_FALSE(bank::IsAikenMarkup(line)) << line;
+        EXPECT_FALSE(banks::IsAikenMarkup(line)) << line;
 
-    const bank::TAikenParse parsed = bank::ParseAiken("Q\nA)Correct\nB.  two blanks\nC)\nANSWER: A\n");
+    const banks::TAikenParse parsed = banks::ParseAiken("Q\nA)Correct\nB.  two blanks\nC)\nANSWER: A\n");
     ASSERT_EQ(parsed.Questions.size(), 1u) << (parsed.Problems.empty() ? "" : parsed.Problems[0].Message);
     const auto& answers = parsed.Questions[0].Answers;
     EXPECT_EQ(answers[0].Text, "Correct");

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BankFixture.h"
-#include "bank/BankCheck.h"
+#include "banks/BankCheck.h"
 
 using namespace banktest;
 
@@ -74,7 +74,7 @@ TEST(BankSettingsTrouble, FolderInPlaceOfProgIni)
     // The counters are unknown, so no counter advice is given on top.
     EXPECT_FALSE(Has(check.Out, "порада")) << check.Out;
 
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     ASSERT_EQ(report.Findings.size(), 1u);
     EXPECT_EQ(report.Findings[0].Kind, "settings");
     EXPECT_EQ(report.Findings[0].Reason, "notAFile");
@@ -100,10 +100,10 @@ TEST(BankSettingsTrouble, FileAtTheLargestNumberGetsPlainAdvice)
     folder.Put(lvEasy, 2147483647, QuestionText(1));
     folder.WriteIni("[NUMBERS]\r\nNumber1=1\r\n");
 
-    const bank::TBankReport report = bank::CheckBank(folder.Path());
+    const banks::TBankReport report = banks::CheckBank(folder.Path());
     const auto& findings = report.Levels[lvEasy].Findings;
     const auto counter = std::find_if(findings.begin(), findings.end(),
-                                      [](const bank::TFinding& f) { return f.Kind == "counter"; });
+                                      [](const banks::TFinding& f) { return f.Kind == "counter"; });
     ASSERT_NE(counter, findings.end());
     EXPECT_EQ(counter->Reason, "belowHighest");
     EXPECT_FALSE(counter->Suggested.has_value()) << *counter->Suggested;

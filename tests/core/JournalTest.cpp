@@ -13,7 +13,6 @@
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
 #include "core/JournalWriter.h"
-#include "core/Platform.h"
 #include "core/RunJournal.h"
 
 namespace fs = std::filesystem;
@@ -152,12 +151,12 @@ TEST(JournalAppend, WithoutResultsFolderNothingIsCreated)
 {
     TTempFolder folder;
     WriteBytes(folder / "prog.ini", "[NUMBERS]\r\n");
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Off);
+    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Off);
     EXPECT_EQ(FolderEntries(folder.Path()), std::set<std::string>{"prog.ini"});
 
     // A file named Results is no journal folder either.
     WriteBytes(folder / "Results", "");
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Off);
+    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Off);
     EXPECT_EQ(ReadBytes(folder / "Results"), "");
 }
 
@@ -169,12 +168,12 @@ TEST(JournalAppend, ALinkToAFolderNotMadeIsOffAndAMadeOneIsWritten)
     TTempFolder program;
     TTempFolder data;
     fs::create_directory_symlink(data / "Results", program / "Results");
-    EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()), TJournalOutcome::Off);
+    EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()).Outcome, TJournalOutcome::Off);
     EXPECT_TRUE(FolderEntries(data.Path()).empty());
     EXPECT_EQ(FolderEntries(program.Path()), std::set<std::string>{"Results"});
 
     ASSERT_TRUE(fs::create_directory(data / "Results"));
-    EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()), TJournalOutcome::Written);
+    EXPECT_EQ(AppendJournalRecord(program.Path(), SampleRecord()).Outcome, TJournalOutcome::Written);
     EXPECT_EQ(ReadBytes(data / "Results/lab-pc07_olena.csv"),
               Bom + JournalHeader() + "\r\n" + FormatJournalLine(SampleRecord()));
 }
@@ -187,8 +186,8 @@ TEST(JournalAppend, NewFileGetsMarkAndHeaderThenRows)
     second.Correct = 20;
     second.Wrong = 0;
     second.Grade = "12";
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Written);
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), second), TJournalOutcome::Written);
+    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Written);
+    EXPECT_EQ(AppendJournalRecord(folder.Path(), second).Outcome, TJournalOutcome::Written);
 
     EXPECT_EQ(FolderEntries(folder / "Results"), std::set<std::string>{"lab-pc07_olena.csv"});
     const std::string bytes = ReadBytes(folder / "Results/lab-pc07_olena.csv");
@@ -196,7 +195,7 @@ TEST(JournalAppend, NewFileGetsMarkAndHeaderThenRows)
 
     // A last line left open by a hand edit keeps its own line.
     WriteBytes(folder / "Results/lab-pc07_olena.csv", bytes + "note");
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), second), TJournalOutcome::Written);
+    EXPECT_EQ(AppendJournalRecord(folder.Path(), second).Outcome, TJournalOutcome::Written);
     EXPECT_EQ(ReadBytes(folder / "Results/lab-pc07_olena.csv"), bytes + "note\r\n" + FormatJournalLine(second));
 }
 
@@ -205,7 +204,7 @@ TEST(JournalAppend, NobodyElseMayChangeAUsersRows)
     SKIP_WITHOUT(sfPermissionBits);
     TTempFolder folder;
     ASSERT_TRUE(fs::create_directory(folder / "Results"));
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Written);
+    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Written);
     const fs::perms bits = fs::status(folder / "Results/lab-pc07_olena.csv").permissions();
     EXPECT_EQ(bits & (fs::perms::group_write | fs::perms::others_write), fs::perms::none);
 }
@@ -226,7 +225,9 @@ protected:
 TEST_F(UnwritableJournal, FolderInTheFilesPlace)
 {
     ASSERT_TRUE(fs::create_directory(FileName));
-    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+    const TJournalAppend append = AppendJournalRecord(Folder.Path(), SampleRecord());
+    EXPECT_EQ(append.Outcome, TJournalOutcome::Failed);
+    EXPECT_EQ(append.Error.Kind, ekIsFolder) << "the failure says why";
     EXPECT_TRUE(FolderEntries(FileName).empty());
 }
 
@@ -235,7 +236,7 @@ TEST_F(UnwritableJournal, PipeInTheFilesPlace)
 {
     SKIP_WITHOUT(sfFifos);
     MakeFifo(FileName);
-    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Failed);
 }
 
 TEST_F(UnwritableJournal, LinkIsNotFollowed)
@@ -243,7 +244,7 @@ TEST_F(UnwritableJournal, LinkIsNotFollowed)
     SKIP_WITHOUT(sfSymlinks);
     WriteBytes(Folder / "elsewhere", "x");
     fs::create_symlink(Folder / "elsewhere", FileName);
-    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+    EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()).Outcome, TJournalOutcome::Failed);
     EXPECT_EQ(ReadBytes(Folder / "elsewhere"), "x");
 }
 
@@ -255,7 +256,9 @@ TEST_F(UnwritableJournal, FullDisk)
     const std::string before = ReadBytes(FileName);
     {
         TFileSizeLimit limit(before.size() + 10);
-        EXPECT_EQ(AppendJournalRecord(Folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+        const TJournalAppend append = AppendJournalRecord(Folder.Path(), SampleRecord());
+        EXPECT_EQ(append.Outcome, TJournalOutcome::Failed);
+        EXPECT_TRUE(append.Error) << "a write that stops short is a failure with a reason";
     }
     EXPECT_EQ(ReadBytes(FileName), before);
 }
@@ -266,7 +269,7 @@ TEST_F(UnwritableJournal, ReadOnlyFolder)
     SKIP_WITHOUT(sfReadOnlyFolder);
     MakeFolderReadOnly(Folder / "Results");
     const auto outcome = RunUnprivileged([&] {
-        if (AppendJournalRecord(Folder.Path(), SampleRecord()) != TJournalOutcome::Failed)
+        if (AppendJournalRecord(Folder.Path(), SampleRecord()).Outcome != TJournalOutcome::Failed)
             throw std::runtime_error("written into a read-only folder");
     });
     MakeFolderWritable(Folder / "Results");
@@ -286,7 +289,9 @@ TEST(JournalAppend, InTheSharedFolderAnotherUsersFileIsNotWritten)
     WriteBytes(fileName, "");
     GiveTo(fileName, 65534, 65534);
     fs::permissions(fileName, static_cast<fs::perms>(0666));
-    EXPECT_EQ(AppendJournalRecord(folder.Path(), SampleRecord()), TJournalOutcome::Failed);
+    const TJournalAppend append = AppendJournalRecord(folder.Path(), SampleRecord());
+    EXPECT_EQ(append.Outcome, TJournalOutcome::Failed);
+    EXPECT_EQ(append.Error.Kind, ekDenied);
     EXPECT_EQ(ReadBytes(fileName), "");
 }
 
@@ -300,7 +305,7 @@ const TChildRole RowAppender("appends-journal-rows", [](const std::vector<std::s
     for (int i = 0; i < RowsEach; ++i) {
         TJournalRecord record = SampleRecord();
         record.Seconds = std::stoi(arguments.at(1)) * 10000 + i;
-        failures += AppendJournalRecord(arguments.at(0), record) != TJournalOutcome::Written;
+        failures += AppendJournalRecord(arguments.at(0), record).Outcome != TJournalOutcome::Written;
     }
     return failures == 0 ? 0 : 1;
 });

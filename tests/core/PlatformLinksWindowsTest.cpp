@@ -6,12 +6,15 @@
 // there these tests say so and skip.
 #include <gtest/gtest.h>
 
-#include "core/WindowsApi.h"
+#include "core/platform/WindowsApi.h"
 
 #include <filesystem>
 
 #include "core/FileIo.h"
-#include "core/Platform.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
+#include "core/platform/Replace.h"
 
 namespace fs = std::filesystem;
 
@@ -88,13 +91,17 @@ TEST_F(TLinkedFiles, SaveReplacesTheFileTheLinkLeadsTo)
         if (!MakeFileLink(link, c.Relative ? "..\\Дані\\prog.ini" : target))
             GTEST_SKIP() << NoLinksHere;
 
+        EXPECT_EQ(PathKindOf(link, lkNoFollow), pkLink);
+        EXPECT_EQ(PathKindOf(link), c.TargetExists ? pkFile : pkNone);
         EXPECT_EQ(fs::path(PathFromUtf8(FinalLinkTarget(link))).lexically_normal(),
                   fs::path(PathFromUtf8(target)).lexically_normal());
         ASSERT_FALSE(ReplaceFileContents(link, "[NUMBERS]\r\nNumber1=4\r\n").Error);
         EXPECT_TRUE(IsLink(link)) << "the save turned the link into a file";
         EXPECT_EQ(Read(target), "[NUMBERS]\r\nNumber1=4\r\n");
         // Nothing was made beside the link, where a teacher may not add files.
-        EXPECT_EQ(FolderNames(Program), std::vector<std::string>{"prog.ini"});
+        std::vector<std::string> names;
+        EXPECT_FALSE(FolderNames(Program, names));
+        EXPECT_EQ(names, std::vector<std::string>{"prog.ini"});
     }
 }
 
@@ -131,8 +138,13 @@ TEST_F(TLinkedFiles, JunctionIsAFolderOnlyWhileItsFolderExists)
     EXPECT_EQ(Utf8FromWide(target), results);
 
     EXPECT_FALSE(IsFolder(junction)) << "the journal is off while the folder is missing";
+    EXPECT_EQ(PathKindOf(junction, lkNoFollow), pkLink);
+    std::string readBack;
+    EXPECT_FALSE(ReadLinkTarget(junction, readBack));
+    EXPECT_EQ(readBack, results);
     ASSERT_TRUE(::CreateDirectoryW(WideFromUtf8(results).c_str(), nullptr));
     EXPECT_TRUE(IsFolder(junction));
+    EXPECT_EQ(PathKindOf(junction, lkNoFollow), pkLink) << "a junction is a link whatever it leads to";
     // Turning the journal off removes the folder, never the junction in the program folder.
     EXPECT_TRUE(RemoveEmptyFolder(junction)) << "a junction is not the folder it leads to";
     EXPECT_TRUE(IsFolder(results));

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+
+#include "FileFixture.h"
 
 #include "core/Errors.h"
-#include "core/Platform.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
 
 TEST(PlatformPosix, PathsAndModules)
 {
@@ -27,4 +32,24 @@ TEST(PlatformPosix, ErrorsAreErrnoValues)
     EXPECT_EQ(LastSystemError().Kind, ekDenied);
     errno = EROFS;  // a read-only file system is no permission that somebody else has
     EXPECT_EQ(LastSystemError().Kind, ekOther);
+}
+
+// A folder that this user may add to and pass through but not list, as a teacher may set up a
+// shared folder: listing it says so instead of finding it empty.
+TEST(PlatformPosix, AFolderThatMayNotBeListed)
+{
+    namespace fs = std::filesystem;
+    TTempFolder folder;
+    fs::create_directory(folder / "Results");
+    fs::permissions(folder / "Results", static_cast<fs::perms>(0333));
+    const auto outcome = RunUnprivileged([&] {
+        std::vector<std::string> names;
+        const TSystemError error = FolderNames(folder / "Results", names);
+        if (error.Kind != ekDenied || error.Code != EACCES)
+            throw std::runtime_error("listed: " + SystemReason(error));
+    });
+    fs::permissions(folder / "Results", static_cast<fs::perms>(0755));
+    if (!outcome)
+        GTEST_SKIP() << "cannot drop to an unprivileged user here";
+    EXPECT_EQ(*outcome, "");
 }

@@ -4,16 +4,20 @@
 // PlatformWindowsTest.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "FileFixture.h"
 #include "ScratchFolder.h"
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/JournalRecord.h"
-#include "core/Platform.h"
 #include "core/Questions.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Replace.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +57,72 @@ TEST(PlatformErrors, KindsThatCallersActOn)
     TTemporaryFile taken;
     EXPECT_EQ(taken.Create(folder / "Nuz" + PathSeparator + "nuz0.tx", TFileTraits()).Kind, ekExists);
     EXPECT_FALSE(SystemErrorOfKind(ekNone));
+}
+
+// What stands at a path, looked at with links followed and without: a link is pkLink only when it is
+// not followed, and one whose end is missing is nothing when it is; what cannot be looked at says
+// why.
+TEST(PlatformPathKind, FollowedAndNotFollowed)
+{
+    TTempFolder folder;
+    WriteBytes(folder / "nuz0.tx", "Q");
+    fs::create_directory(PathFromUtf8(folder / "Nuz"));
+    struct TCase {
+        std::string Name;
+        TPathKind Followed;
+        TPathKind NotFollowed;
+        TErrorKind Error;  // with links followed
+    };
+    std::vector<TCase> cases = {
+        {"nuz0.tx", pkFile, pkFile, ekNone},
+        {"Nuz", pkFolder, pkFolder, ekNone},
+        {"absent", pkNone, pkNone, ekNotFound},
+        {"absent" + std::string(1, PathSeparator) + "nuz0.tx", pkNone, pkNone, ekNotFound},
+    };
+    if (Missing(sfSymlinks).empty()) {
+        fs::create_symlink(PathFromUtf8(folder / "nuz0.tx"), PathFromUtf8(folder / "to-file"));
+        fs::create_directory_symlink(PathFromUtf8(folder / "Nuz"), PathFromUtf8(folder / "to-folder"));
+        fs::create_directory_symlink(PathFromUtf8(folder / "Results"), PathFromUtf8(folder / "dangling"));
+        cases.push_back({"to-file", pkFile, pkLink, ekNone});
+        cases.push_back({"to-folder", pkFolder, pkLink, ekNone});
+        cases.push_back({"dangling", pkNone, pkLink, ekNotFound});
+    }
+    if (Missing(sfFifos).empty()) {
+        MakeFifo(folder / "pipe");
+        cases.push_back({"pipe", pkOther, pkOther, ekNone});
+    }
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSystemError error;
+        EXPECT_EQ(PathKindOf(folder / c.Name, lkFollow, error), c.Followed);
+        EXPECT_EQ(error.Kind, c.Error);
+        EXPECT_EQ(PathKindOf(folder / c.Name, lkNoFollow), c.NotFollowed);
+        EXPECT_EQ(IsFolder(folder / c.Name), c.Followed == pkFolder);
+    }
+}
+
+// A folder that cannot be listed says why, and is never taken for an empty one.
+TEST(PlatformFolderNames, AFolderThatCannotBeListedSaysWhy)
+{
+    TTempFolder folder;
+    WriteBytes(folder / "nuz0.tx", "Q");
+    fs::create_directory(PathFromUtf8(folder / "Empty"));
+    std::vector<std::string> names = {"stale"};
+    EXPECT_FALSE(FolderNames(folder / "Empty", names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(FolderNames(folder.Path(), names));
+    std::sort(names.begin(), names.end());  // the system lists them in an order of its own
+    EXPECT_EQ(names, (std::vector<std::string>{"Empty", "nuz0.tx"}));
+
+    names = {"stale"};
+    EXPECT_EQ(FolderNames(folder / "absent", names).Kind, ekNotFound);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(FolderNames(folder / "nuz0.tx", names).Kind, ekNotFolder);
+
+    std::uint64_t size = 7;
+    EXPECT_FALSE(FileSizeOf(folder / "nuz0.tx", size));
+    EXPECT_EQ(size, 1u);
+    EXPECT_EQ(FileSizeOf(folder / "absent", size).Kind, ekNotFound);
 }
 
 // The reason goes into "Cannot open file "<name>". <reason>": the system's text without its full

@@ -4,7 +4,7 @@
 // Built only for Windows.
 #include <gtest/gtest.h>
 
-#include "core/WindowsApi.h"
+#include "core/platform/WindowsApi.h"
 
 #include <chrono>
 #include <cstdio>
@@ -18,11 +18,15 @@
 #include "core/FileIo.h"
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
-#include "core/Platform.h"
 #include "core/ProgIni.h"
 #include "core/QuestionStore.h"
 #include "core/Questions.h"
 #include "core/StaleTemporaries.h"
+#include "core/platform/Files.h"
+#include "core/platform/Machine.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
+#include "core/platform/Replace.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +92,9 @@ TChildProcess HoldWithoutSharing(const std::string& fileName, std::chrono::milli
 std::set<std::string> Temporaries(const std::string& folder)
 {
     std::set<std::string> found;
-    for (const std::string& name : FolderNames(folder))
+    std::vector<std::string> names;
+    EXPECT_FALSE(FolderNames(folder, names));
+    for (const std::string& name : names)
         if (TemporaryTargetName(name))
             found.insert(name);
     return found;
@@ -107,6 +113,32 @@ TEST(PlatformWindows, PathsAndModules)
     EXPECT_EQ(ModuleFileSuffix, ".dll");
     EXPECT_TRUE(ExecutableFolder().ends_with("\\"));
     EXPECT_EQ(SystemErrorOfKind(ekIsFolder).Code, ERROR_ACCESS_DENIED);
+}
+
+// A device name stands in every folder and is no file, with links followed or not; the arguments
+// and the users of Windows are none of Linux's.
+TEST(PlatformWindows, DevicesAndWhatWindowsDoesNotHave)
+{
+    const TCyrillicProgramFolder folder;
+    for (const TLinks links : {lkFollow, lkNoFollow}) {
+        EXPECT_EQ(PathKindOf(folder / "NUL", links), pkOther);
+        EXPECT_EQ(PathKindOf(folder / "Nuz", links), pkFolder);
+    }
+    EXPECT_EQ(CurrentUserIds(), std::nullopt);
+    TUserIds owner;
+    EXPECT_TRUE(OwnerOf(folder.Path(), owner));
+    TOpenFolder open;
+    ASSERT_FALSE(open.Open(folder.Path()));
+    bool existed = false;
+    TPathKind inTheWay = pkNone;
+    EXPECT_FALSE(open.MakeFolder("Results", existed, inTheWay));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(open.MakeFolder("Results", existed, inTheWay));
+    EXPECT_TRUE(existed);
+    ASSERT_EQ(ReplaceFileContents(folder / "Файл", "x").Stage, rsReplaced);
+    EXPECT_EQ(open.MakeFolder("Файл", existed, inTheWay).Kind, ekExists);
+    EXPECT_EQ(inTheWay, pkFile);
+    EXPECT_TRUE(open.OpenToEveryone("Results")) << "a folder's rights are its list of rights here";
 }
 
 // Every read and write of a test, the editor's save and the journal work in a folder whose path
@@ -128,7 +160,7 @@ TEST(PlatformWindows, CyrillicProgramFolder)
     record.Computer = CurrentComputerName();
     record.Login = CurrentLoginName();
     record.Grade = "0";
-    ASSERT_EQ(AppendJournalRecord(folder.Path(), record), TJournalOutcome::Written);
+    ASSERT_EQ(AppendJournalRecord(folder.Path(), record).Outcome, TJournalOutcome::Written);
     const std::string journal = Read(folder / "Results\\" + JournalFileName(record.Computer, record.Login));
     EXPECT_TRUE(journal.ends_with(FormatJournalLine(record))) << journal;
     EXPECT_NE(JournalFileName(record.Computer, record.Login).find('_'), std::string::npos);

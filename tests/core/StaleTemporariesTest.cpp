@@ -12,6 +12,7 @@
 #include "core/ProgIni.h"
 #include "core/QuestionStore.h"
 #include "core/StaleTemporaries.h"
+#include "core/platform/Replace.h"
 
 namespace fs = std::filesystem;
 
@@ -159,7 +160,7 @@ TEST_F(StaleTemporariesTest, WriterStoppedMidWriteKeepsItsTemporaryUntilItIsKill
     std::string temporary;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (temporary.empty() && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : FolderNames(Folder / "Nuz"))
+        for (const std::string& name : FolderEntries(Folder / "Nuz"))
             if (TemporaryTargetName(name))
                 temporary = Folder / ("Nuz/" + name);
         if (temporary.empty())

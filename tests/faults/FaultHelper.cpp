@@ -26,6 +26,7 @@
 #include "core/ProgIni.h"
 #include "core/QuestionStore.h"
 #include "core/StaleTemporaries.h"
+#include "core/platform/Files.h"
 
 namespace fs = std::filesystem;
 

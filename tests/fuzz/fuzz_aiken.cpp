@@ -1,4 +1,4 @@
-// The bank tool's Aiken reader on any text, and its writer against it:
+// The banks library's Aiken reader on any text, and its writer against it:
 // - every question read has one to three text lines, three answers and a correct answer A to C,
 //   with line numbers that point into the text in order;
 // - a question read, written back as Aiken and read again is the same question;
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "bank/Aiken.h"
+#include "banks/Aiken.h"
 #include "core/Cp1251.h"
 #include "core/Questions.h"
 
@@ -16,7 +16,7 @@ namespace {
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 // The question as a question file holds it; false when a text does not fit in Windows-1251.
-bool ToQuestion(const bank::TAikenQuestion& aiken, TQuestion& question)
+bool ToQuestion(const banks::TAikenQuestion& aiken, TQuestion& question)
 {
     question = {};
     for (std::size_t k = 0; k < aiken.TextLines.size() && k < 3; ++k) {
@@ -38,10 +38,10 @@ bool ToQuestion(const bank::TAikenQuestion& aiken, TQuestion& question)
 // Reads Aiken text that should hold exactly `question` and checks that it does.
 void CheckReadsAs(const std::string& aiken, const TQuestion& question)
 {
-    const bank::TAikenParse again = bank::ParseAiken(aiken);
+    const banks::TAikenParse again = banks::ParseAiken(aiken);
     fuzz::Check(again.Problems.empty() && again.Questions.size() == 1,
                 "written Aiken reads back as one question");
-    const bank::TAikenQuestion& read = again.Questions.front();
+    const banks::TAikenQuestion& read = again.Questions.front();
     std::vector<std::string> expectedLines;
     for (const std::string& line : question.TextLines)
         if (!IsBlank(Cp1251ToUtf8(line)))
@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 {
     const std::string_view text = fuzz::AsText(data, size);
 
-    const bank::TAikenParse parse = bank::ParseAiken(text);
+    const banks::TAikenParse parse = banks::ParseAiken(text);
     int previousLine = 0;
-    for (const bank::TAikenQuestion& question : parse.Questions) {
+    for (const banks::TAikenQuestion& question : parse.Questions) {
         fuzz::Check(!question.TextLines.empty() && question.TextLines.size() <= 3, "one to three text lines");
         fuzz::Check(question.Correct >= 0 && question.Correct <= 2, "the correct answer is A, B or C");
         fuzz::Check(question.FirstLine > previousLine && question.FirstLine == question.TextLines[0].Number,
@@ -78,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         if (!ToQuestion(question, stored))
             continue;  // not for a question file; the import refuses it
         std::string reason;
-        const std::optional<std::string> written = bank::FormatAikenQuestion(stored, reason);
+        const std::optional<std::string> written = banks::FormatAikenQuestion(stored, reason);
         fuzz::Check(written.has_value(), "a question read from Aiken can be written as Aiken");
         CheckReadsAs(*written, stored);
     }
-    for (const bank::TAikenProblem& problem : parse.Problems)
+    for (const banks::TAikenProblem& problem : parse.Problems)
         fuzz::Check(problem.Line >= 1 && !problem.Message.empty(), "a problem names its line");
 
     // The same bytes as a question file (Windows-1251), exported and read back.
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         question.Correct[k] = line(4 + 2 * k) == "1";
     }
     std::string reason;
-    if (const std::optional<std::string> written = bank::FormatAikenQuestion(question, reason))
+    if (const std::optional<std::string> written = banks::FormatAikenQuestion(question, reason))
         CheckReadsAs(*written, question);
     else
         fuzz::Check(!reason.empty(), "a refusal gives its reason");

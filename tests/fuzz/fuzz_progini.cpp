@@ -20,6 +20,7 @@
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/ProgIni.h"
+#include "core/platform/Files.h"
 
 namespace {
 

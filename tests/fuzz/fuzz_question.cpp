@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "core/FileIo.h"
 #include "core/Questions.h"
+#include "core/platform/Files.h"
 
 namespace {
 

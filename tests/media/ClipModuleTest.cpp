@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Platform.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
 
 #include <filesystem>
 #include <string>

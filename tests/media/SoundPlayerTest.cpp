@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "ProcessFixture.h"
-#include "core/Platform.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
 
 namespace fs = std::filesystem;
 

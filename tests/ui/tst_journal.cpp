@@ -15,7 +15,7 @@
 
 #include "core/JournalFile.h"
 #include "core/JournalRecord.h"
-#include "core/Platform.h"
+#include "core/platform/Machine.h"
 #include "support/ModalHelpers.h"
 #include "support/ProgramFolderFixture.h"
 #include "ui/Forms.h"

@@ -1,133 +1,88 @@
 #include "bank/BankTool.h"
 
-#include <optional>
+#include <algorithm>
 
-#include "bank/AikenExport.h"
-#include "bank/AikenImport.h"
-#include "bank/BankCheck.h"
-#include "bank/BankFiles.h"
-#include "bank/CheckOutput.h"
-#include "bank/JournalCommands.h"
-#include "bank/LevelName.h"
+#include "banks/LevelName.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
 
 namespace bank {
 namespace {
 
-struct TCommandLine {
-    std::string Command;
-    std::vector<std::string> Positional;
-    bool Json = false;
-    bool Replace = false;
-    bool SkipInvalid = false;
-    bool All = false;
-    bool Help = false;
-    std::string Unknown;  // the first option nobody knows
-};
+// The options of the commands that work on the banks, and of those that work on the journal. A
+// command refuses an option of its own kind that it does not take with a word of why; an option of
+// the other kind is unknown to it, as is any option to a command that does not exist.
+const std::vector<std::string_view> BankOptions = {"--json", "--replace", "--all", "--skip-invalid"};
+const std::vector<std::string_view> JournalOptions = {"--csv", "--since", "--level"};
 
-TCommandLine ParseArguments(const std::vector<std::string>& args)
+std::string NotForCommand(std::string_view option, std::string_view command)
 {
-    TCommandLine line;
-    bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            if (arg == "--")
-                optionsEnded = true;
-            else if (arg == "--help" || arg == "-h")
-                line.Help = true;
-            else if (arg == "--json")
-                line.Json = true;
-            else if (arg == "--replace")
-                line.Replace = true;
-            else if (arg == "--skip-invalid")
-                line.SkipInvalid = true;
-            else if (arg == "--all")
-                line.All = true;
-            else if (line.Unknown.empty())
-                line.Unknown = arg;
-            continue;
-        }
-        if (line.Command.empty())
-            line.Command = arg;
-        else
-            line.Positional.push_back(arg);
-    }
-    return line;
+    return "параметр " + std::string(option) + " не стосується команди " + std::string(command);
 }
 
-
-// An option that the command does not take is a mistake worth saying, not something to ignore.
-std::optional<int> RefuseOption(const TCommandLine& line, bool allowed, const char* option, std::ostream& err)
+std::string JournalTakesOnlyOnOff(std::string_view, std::string_view)
 {
-    if (!allowed)
-        return UsageError(err, std::string("параметр ") + option + " не стосується команди " + line.Command);
+    return "команда journal приймає лише on або off і папку";
+}
+
+const TCommand* FindCommand(std::string_view name)
+{
+    for (const TCommand& command : CommandTable())
+        if (command.Name == name)
+            return &command;
+    return nullptr;
+}
+
+bool Contains(const std::vector<std::string_view>& options, std::string_view option)
+{
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+// Whether the option belongs to the kind of the command: what it takes or refuses. Without a
+// command, or for one that does not exist, the banks' options are the ones known.
+bool KnownTo(const TCommand* command, const TGivenOption& option)
+{
+    if (!option.Known)
+        return false;
+    if (!command)
+        return Contains(BankOptions, option.Name);
+    return Contains(command->Takes, option.Name) || Contains(command->Refuses, option.Name);
+}
+
+// What is wrong with the options given to the command, if anything: an option that takes a value
+// and got none, an unknown option, or one the command refuses.
+std::optional<std::string> OptionProblem(const TCommandLine& line, const TCommand* command)
+{
+    for (const TGivenOption& option : line.Options)
+        if (option.Missing && KnownTo(command, option))
+            return "параметрові " + option.Name + " потрібне значення";
+    for (const TGivenOption& option : line.Options)
+        if (!KnownTo(command, option))
+            return "невідомий параметр «" + option.Text + "»";
+    if (command)
+        for (const std::string_view refused : command->Refuses)
+            if (line.Has(refused))
+                return command->Refusal(refused, command->Name);
     return std::nullopt;
 }
 
-
-
-int RunCheck(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
-{
-    if (line.Replace)
-        return *RefuseOption(line, false, "--replace", err);
-    if (line.All)
-        return *RefuseOption(line, false, "--all", err);
-    if (line.SkipInvalid)
-        return *RefuseOption(line, false, "--skip-invalid", err);
-    if (line.Positional.size() > 1)
-        return UsageError(err, "команда check приймає лише одну папку");
-    std::string folder;
-    if (const auto failed = ResolveFolder(line.Positional, 0, defaultFolder, folder, err))
-        return *failed;
-    const TBankReport report = CheckBank(folder);
-    if (line.Json)
-        WriteCheckJson(report, out);
-    else
-        WriteCheckText(report, out);
-    WriteJournalCheck(folder, line.Json ? err : out);
-    return report.Ok() ? ExitOk : ExitFindings;
-}
-
-int RunImport(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
-{
-    if (line.Json)
-        return *RefuseOption(line, false, "--json", err);
-    if (line.All)
-        return *RefuseOption(line, false, "--all", err);
-    if (line.Positional.size() < 2)
-        return UsageError(err, "команді import потрібні РІВЕНЬ і ФАЙЛ, наприклад: rotanik-bank import Легкі питання.txt");
-    if (line.Positional.size() > 3)
-        return UsageError(err, "забагато аргументів для команди import");
-    TLevel level = lvEasy;
-    if (const auto failed = ResolveLevel(line.Positional[0], level, err))
-        return *failed;
-    std::string folder;
-    if (const auto failed = ResolveFolder(line.Positional, 2, defaultFolder, folder, err))
-        return *failed;
-    return ImportAikenFile(level, line.Positional[1], folder, {line.Replace, line.SkipInvalid}, out, err);
-}
-
-int RunExport(const TCommandLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
-{
-    if (line.Json)
-        return *RefuseOption(line, false, "--json", err);
-    if (line.Replace)
-        return *RefuseOption(line, false, "--replace", err);
-    if (line.SkipInvalid)
-        return *RefuseOption(line, false, "--skip-invalid", err);
-    if (line.Positional.empty())
-        return UsageError(err, "команді export потрібен РІВЕНЬ, наприклад: rotanik-bank export Легкі > легкі.txt");
-    if (line.Positional.size() > 2)
-        return UsageError(err, "забагато аргументів для команди export");
-    TLevel level = lvEasy;
-    if (const auto failed = ResolveLevel(line.Positional[0], level, err))
-        return *failed;
-    std::string folder;
-    if (const auto failed = ResolveFolder(line.Positional, 1, defaultFolder, folder, err))
-        return *failed;
-    return ExportAiken(level, folder, line.All, out, err);
-}
-
 }  // namespace
+
+const std::vector<TCommand>& CommandTable()
+{
+    static const std::vector<TCommand> table = {
+        {"check", "rotanik-bank check [ПАПКА] [--json]", {"--json"}, {"--replace", "--all", "--skip-invalid"},
+         NotForCommand, RunCheck},
+        {"import", "rotanik-bank import РІВЕНЬ ФАЙЛ [ПАПКА] [--replace] [--skip-invalid]",
+         {"--replace", "--skip-invalid"}, {"--json", "--all"}, NotForCommand, RunImport},
+        {"export", "rotanik-bank export РІВЕНЬ [ПАПКА] [--all]", {"--all"}, {"--json", "--replace", "--skip-invalid"},
+         NotForCommand, RunExport},
+        {"journal", "rotanik-bank journal on|off [ПАПКА]", {}, JournalOptions, JournalTakesOnlyOnOff, RunJournal},
+        {"results", "rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]", JournalOptions, {},
+         NotForCommand, RunResults},
+    };
+    return table;
+}
 
 int UsageError(std::ostream& err, const std::string& message)
 {
@@ -144,9 +99,17 @@ std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std
     return std::nullopt;
 }
 
+std::optional<int> ResolveLastFolder(const std::vector<std::string>& positional, std::size_t index,
+                                     const std::string& defaultFolder, std::string& folder, std::ostream& err)
+{
+    if (positional.size() > index + 1)
+        return UsageError(err, "забагато аргументів");
+    return ResolveFolder(positional, index, defaultFolder, folder, err);
+}
+
 std::optional<int> ResolveLevel(const std::string& name, TLevel& level, std::ostream& err)
 {
-    if (const auto parsed = ParseLevelName(name)) {
+    if (const auto parsed = banks::ParseLevelName(name)) {
         level = *parsed;
         return std::nullopt;
     }
@@ -263,24 +226,19 @@ Exit status: 0 done; 1 findings, or nothing saved; 2 bad usage; 3 import
 int RunBankTool(const std::vector<std::string>& args, const std::string& defaultFolder, std::ostream& out,
                 std::ostream& err)
 {
-    if (const auto status = RunJournalCommands(args, defaultFolder, out, err))
-        return *status;
-    const TCommandLine line = ParseArguments(args);
+    const TCommandLine line = ReadCommandLine(args);
     if (line.Help || line.Command == "help") {
         out << HelpText();
         return ExitOk;
     }
-    if (!line.Unknown.empty())
-        return UsageError(err, "невідомий параметр «" + line.Unknown + "»");
+    const TCommand* command = FindCommand(line.Command);
+    if (const std::optional<std::string> problem = OptionProblem(line, command))
+        return UsageError(err, *problem);
     if (line.Command.empty())
         return UsageError(err, "не вказано команду: check, import, export, journal або results");
-    if (line.Command == "check")
-        return RunCheck(line, defaultFolder, out, err);
-    if (line.Command == "import")
-        return RunImport(line, defaultFolder, out, err);
-    if (line.Command == "export")
-        return RunExport(line, defaultFolder, out, err);
-    return UsageError(err, "невідома команда «" + line.Command + "»; можна: check, import, export, journal, results");
+    if (!command)
+        return UsageError(err, "невідома команда «" + line.Command + "»; можна: check, import, export, journal, results");
+    return command->Run({line, defaultFolder, out, err});
 }
 
 }  // namespace bank

@@ -1,11 +1,15 @@
 #pragma once
-// The command line of rotanik-bank: check, import, export and the help text.
+// rotanik-bank's front end: its one table of commands, the help, and what every command shares:
+// the exit statuses, the usage errors and the folder and level arguments. The work itself is the
+// libraries' (src/banks, src/results); the commands only read their arguments and say the outcome.
 #include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bank/CommandLine.h"
 #include "core/Questions.h"
 
 namespace bank {
@@ -16,6 +20,29 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitFindings = 1;
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitSkipped = 3;
+
+// What a command gets: its command line, the folder used when no FOLDER is given (the folder of
+// the executable), and the two streams.
+struct TCall {
+    const TCommandLine& Line;
+    const std::string& DefaultFolder;
+    std::ostream& Out;
+    std::ostream& Err;
+};
+
+struct TCommand {
+    std::string_view Name;
+    std::string_view Usage;                 // its line in the help
+    std::vector<std::string_view> Takes;    // the options it takes
+    // The options of commands of its kind that it refuses, in the order they are refused, with
+    // the word of why; any other option is unknown to it.
+    std::vector<std::string_view> Refuses;
+    std::string (*Refusal)(std::string_view option, std::string_view command);
+    int (*Run)(const TCall& call);
+};
+
+// Every command, in the order the help gives them.
+const std::vector<TCommand>& CommandTable();
 
 // args are the arguments after the program name, UTF-8. defaultFolder is used when no FOLDER is
 // given: the folder of the executable.
@@ -32,7 +59,18 @@ int UsageError(std::ostream& err, const std::string& message);
 std::optional<int> ResolveFolder(const std::vector<std::string>& positional, std::size_t index,
                                  const std::string& defaultFolder, std::string& folder, std::ostream& err);
 
+// The same for the folder that is a command's last argument: anything past it is a usage mistake.
+std::optional<int> ResolveLastFolder(const std::vector<std::string>& positional, std::size_t index,
+                                     const std::string& defaultFolder, std::string& folder, std::ostream& err);
+
 // A level by its Ukrainian or folder name; gives the usage error's status for any other name.
 std::optional<int> ResolveLevel(const std::string& name, TLevel& level, std::ostream& err);
+
+// The commands, each in a file of its own.
+int RunCheck(const TCall& call);
+int RunImport(const TCall& call);
+int RunExport(const TCall& call);
+int RunJournal(const TCall& call);
+int RunResults(const TCall& call);
 
 }  // namespace bank

@@ -1,143 +1,79 @@
+// rotanik-bank journal on|off and results: the journal switched and reported, and the check's line
+// about it. What is done is the results library's (src/results); here it is said.
 #include "bank/JournalCommands.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdio>
 
 #include "bank/BankTool.h"
-#include "bank/ResultsPlace.h"
-#include "bank/ResultsReport.h"
-#include "bank/ToolPlatform.h"
 #include "core/Errors.h"
 #include "core/JournalFile.h"
-#include "core/Platform.h"
+#include "core/Utf8.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "results/JournalRows.h"
+#include "results/JournalSwitch.h"
+#include "results/ResultsReport.h"
 
 namespace bank {
 namespace {
 
-struct TJournalLine {
-    std::string Command;
-    std::vector<std::string> Positional;
-    std::string Since;
-    std::string Level;
-    bool Csv = false;
-    bool Help = false;
-    std::string Problem;  // a usage mistake found while reading the arguments
-};
-
-bool TakesValue(const std::string& arg)
-{
-    return arg == "--since" || arg == "--level";
-}
-
-TJournalLine ParseCommandLine(const std::vector<std::string>& args)
-{
-    TJournalLine line;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            std::string value;
-            std::string name = arg;
-            if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
-                name = arg.substr(0, equals);
-                value = arg.substr(equals + 1);
-            } else if (TakesValue(arg)) {
-                if (i + 1 >= args.size()) {
-                    line.Problem = "параметрові " + arg + " потрібне значення";
-                    continue;
-                }
-                value = args[++i];
-            }
-            if (arg == "--")
-                optionsEnded = true;
-            else if (arg == "--help" || arg == "-h")
-                line.Help = true;
-            else if (arg == "--csv")
-                line.Csv = true;
-            else if (name == "--since")
-                line.Since = value;
-            else if (name == "--level")
-                line.Level = value;
-            else if (line.Problem.empty())
-                line.Problem = "невідомий параметр «" + arg + "»";
-            continue;
-        }
-        if (line.Command.empty())
-            line.Command = arg;
-        else
-            line.Positional.push_back(arg);
-    }
-    return line;
-}
-
-// The folder after the command's own words; anything past it is a usage mistake.
-std::optional<int> ResolveLastFolder(const std::vector<std::string>& positional, std::size_t index,
-                                     const std::string& defaultFolder, std::string& folder, std::ostream& err)
-{
-    if (positional.size() > index + 1)
-        return UsageError(err, "забагато аргументів");
-    return ResolveFolder(positional, index, defaultFolder, folder, err);
-}
+using namespace results;
 
 std::string Shown(const TResultsPlace& place)
 {
     return place.Link ? place.Name + " → " + place.Folder : place.Name;
 }
 
-// Where the journal's folder lies; false once it is said why that cannot be told.
-bool LocateOrSay(const std::string& folder, TResultsPlace& place, std::ostream& err)
+// Why the journal's folder cannot be told: Results is a link that cannot be read.
+int SayBadLink(const TResultsPlace& place, const std::string& reason, std::ostream& err)
 {
-    std::string reason;
-    if (LocateResults(folder, place, reason))
-        return true;
     err << "rotanik-bank: не вдалося прочитати посилання «" << place.Name << "»: " << reason << "\n";
-    return false;
+    return ExitFindings;
 }
 
 int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 {
-    TResultsPlace place;
-    if (!LocateOrSay(folder, place, err))
-        return ExitFindings;
-    TJournalParent parent(place);
-    if (const TSystemError error = parent.Open()) {
+    const TJournalOn on = SwitchJournalOn(folder);
+    const TResultsPlace& place = on.Place;
+    switch (on.Status) {
+    case joBadLink:
+        return SayBadLink(place, on.Reason, err);
+    case joNoParent:
+    case joParentFailed:
         err << "rotanik-bank: ";
-        if (place.Link && (error.Kind == ekNotFound || error.Kind == ekNotFolder))
+        if (on.Status == joNoParent)
             err << "«Results» веде до «" << place.Folder << "», але папки «" << place.Parent << "» немає";
         else
-            err << "не вдалося відкрити папку «" << place.Parent << "»: " << SystemReason(error);
+            err << "не вдалося відкрити папку «" << place.Parent << "»: " << SystemReason(on.Error);
         err << "; журнал не ввімкнено.\n";
         return ExitFindings;
-    }
-    bool existed = false;
-    TInTheWay inTheWay = iwNothing;
-    if (const TSystemError error = parent.MakeFolder(existed, inTheWay)) {
+    case joNotMade:
         err << "rotanik-bank: не вдалося створити папку «" << place.Folder << "»: ";
-        if (inTheWay == iwLink)
+        if (on.InTheWay == pkLink)
             err << "на її місці лежить ще одне посилання, за яким програма не переходить";
-        else if (inTheWay == iwFile)
+        else if (on.InTheWay != pkNone)
             err << "на її місці лежить файл";
         else
-            err << SystemReason(error);
-        if (error.Kind == ekDenied)
+            err << SystemReason(on.Error);
+        if (on.Error.Kind == ekDenied)
             err << ". Увімкнути журнал може той, хто має право писати в папку «" << place.Parent << "»";
         err << "\n";
         return ExitFindings;
+    case joOn:
+    case joNotShared:
+        break;
     }
-    out << (existed ? "Журнал результатів уже ввімкнено: " : "Журнал результатів увімкнено: ") << Shown(place)
+    out << (on.Existed ? "Журнал результатів уже ввімкнено: " : "Журнал результатів увімкнено: ") << Shown(place)
         << "\n";
-    TSystemError shareError;
-    switch (parent.Share(folder, shareError)) {
-    case TJournalParent::shNotNeeded:
-        break;
-    case TJournalParent::shShared:
-        out << "Папка відкрита для запису всім користувачам, з «липким» бітом (режим 1777): кожен учень "
-               "дописує лише у свій файл і не може видалити чужий.\n";
-        break;
-    case TJournalParent::shFailed:
-        err << "rotanik-bank: не вдалося відкрити папку для запису всім користувачам (" << SystemReason(shareError)
+    if (on.Status == joNotShared) {
+        err << "rotanik-bank: не вдалося відкрити папку для запису всім користувачам (" << SystemReason(on.Error)
             << "); учні з іншими обліковими записами не зможуть у неї писати.\n";
         return ExitFindings;
     }
+    if (on.Shared)
+        out << "Папка відкрита для запису всім користувачам, з «липким» бітом (режим 1777): кожен учень "
+               "дописує лише у свій файл і не може видалити чужий.\n";
     out << "Кожен завершений тест допише рядок у файл Results" << PathSeparator << "<комп'ютер>_<користувач>.csv. "
            "Звіт: rotanik-bank results\n";
     return ExitOk;
@@ -145,38 +81,39 @@ int JournalOn(const std::string& folder, std::ostream& out, std::ostream& err)
 
 int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
 {
-    TResultsPlace place;
-    if (!LocateOrSay(folder, place, err))
-        return ExitFindings;
-    std::error_code statusError;
-    const auto status = std::filesystem::symlink_status(PathFromUtf8(place.Folder), statusError);
-    if (!std::filesystem::exists(status)) {
-        if (place.Link)
+    const TJournalOff off = SwitchJournalOff(folder);
+    const TResultsPlace& place = off.Place;
+    switch (off.Status) {
+    case jfBadLink:
+        return SayBadLink(place, off.Reason, err);
+    case jfOff:
+        if (off.Removed) {
+            out << "Журнал результатів вимкнено: порожню папку " << (place.Link ? "«" + place.Folder + "»" : "Results")
+                << " видалено.";
+            if (place.Link)
+                out << " Посилання Results залишається: знову ввімкнути журнал можна командою rotanik-bank journal on.";
+            out << "\n";
+        } else if (place.Link) {
             out << "Журнал результатів уже вимкнено: папки «" << place.Folder << "», до якої веде Results, немає.\n";
-        else
+        } else {
             out << "Журнал результатів уже вимкнено: папки Results немає.\n";
+        }
         return ExitOk;
-    }
-    if (!std::filesystem::is_directory(status)) {
+    case jfNotAFolder:
         err << "rotanik-bank: «" << place.Folder << "» — не папка; нічого не видалено.\n";
         return ExitFindings;
-    }
-    const TSystemError error = RemoveEmptyFolder(place.Folder);
-    if (!error) {
-        out << "Журнал результатів вимкнено: порожню папку " << (place.Link ? "«" + place.Folder + "»" : "Results")
-            << " видалено.";
-        if (place.Link)
-            out << " Посилання Results залишається: знову ввімкнути журнал можна командою rotanik-bank journal on.";
-        out << "\n";
-        return ExitOk;
-    }
-    if (error.Kind != ekNotEmpty && error.Kind != ekExists) {
-        err << "rotanik-bank: не вдалося видалити папку «" << place.Folder << "»: " << SystemReason(error) << "\n";
+    case jfNotRemoved:
+        err << "rotanik-bank: не вдалося видалити папку «" << place.Folder << "»: " << SystemReason(off.Error) << "\n";
         return ExitFindings;
+    case jfNotEmpty:
+        break;
     }
-    const TJournalContents contents = ReadJournalFolder(place.Folder);
-    out << "Папка " << (place.Link ? "«" + place.Folder + "»" : "Results") << " не порожня: записів у ній — "
-        << contents.Rows.size();
+    const TJournalContents& contents = off.Contents;
+    out << "Папка " << (place.Link ? "«" + place.Folder + "»" : "Results") << " не порожня";
+    if (contents.FolderError)
+        out << " (що в ній, прочитати не вдалося: " << SystemReason(contents.FolderError) << ")";
+    else
+        out << ": записів у ній — " << contents.Rows.size();
     if (contents.Skipped > 0)
         out << ", інших рядків — " << contents.Skipped;
     if (contents.OtherFiles > 0)
@@ -187,35 +124,139 @@ int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
     return ExitFindings;
 }
 
-int RunJournal(const TJournalLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
+std::size_t Width(const std::string& utf8)
 {
-    if (line.Csv || !line.Since.empty() || !line.Level.empty())
-        return UsageError(err, "команда journal приймає лише on або off і папку");
-    if (line.Positional.empty() || (line.Positional[0] != "on" && line.Positional[0] != "off"))
-        return UsageError(err, "команді journal потрібно on або off, наприклад: rotanik-bank journal on");
-    std::string folder;
-    if (const auto failed = ResolveLastFolder(line.Positional, 1, defaultFolder, folder, err))
-        return *failed;
-    return line.Positional[0] == "on" ? JournalOn(folder, out, err) : JournalOff(folder, out, err);
+    return DecodeUtf8(utf8).size();
 }
 
-int RunResults(const TJournalLine& line, const std::string& defaultFolder, std::ostream& out, std::ostream& err)
+std::string Padded(const std::string& text, std::size_t width, bool right)
 {
-    TResultsFilter filter;
-    if (!line.Since.empty()) {
-        const auto since = ParseReportDate(line.Since);
-        if (!since)
-            return UsageError(err, "дата «" + line.Since + "» не розпізнана; пишіть РРРР-ММ-ДД або ДД.ММ.РРРР");
-        filter.Since = *since;
+    const std::size_t fill = width > Width(text) ? width - Width(text) : 0;
+    return right ? std::string(fill, ' ') + text : text + std::string(fill, ' ');
+}
+
+void WriteColumns(const std::vector<std::vector<std::string>>& table, const std::vector<bool>& rightAligned,
+                  std::ostream& out)
+{
+    std::vector<std::size_t> widths(rightAligned.size(), 0);
+    for (const auto& row : table)
+        for (std::size_t i = 0; i < row.size(); ++i)
+            widths[i] = std::max(widths[i], Width(row[i]));
+    for (const auto& row : table) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i)
+            line += (i ? "  " : "") + Padded(row[i], widths[i], rightAligned[i]);
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        out << line << "\n";
     }
-    if (!line.Level.empty()) {
+}
+
+std::string ShownTime(const std::string& isoTime)
+{
+    std::string shown = isoTime;
+    shown[10] = ' ';
+    return shown;
+}
+
+std::string LevelShown(const std::string& level)
+{
+    return level.empty() ? "(без рівня)" : level;
+}
+
+// A mean with two decimals and the decimal comma.
+std::string Mean(long total, long count)
+{
+    const long hundredths = (total * 200 + count) / (2 * count);  // rounded half up
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld,%02ld", hundredths / 100, hundredths % 100);
+    return text;
+}
+
+// The table of runs, then per level the number of runs, the mean grade and how many runs got each
+// grade 0 to 12; Ukrainian, UTF-8.
+void WriteResultsTable(const std::vector<TJournalRow>& rows, std::ostream& out)
+{
+    if (rows.empty()) {
+        out << "Записів немає.\n";
+        return;
+    }
+    std::vector<std::vector<std::string>> table = {
+        {"Дата і час", "Комп'ютер", "Користувач", "Рівень", "Правильні", "Неправильні", "Оцінка", "Секунди"}};
+    for (const TJournalRow& row : rows) {
+        const TJournalRecord& r = row.Record;
+        table.push_back({ShownTime(r.Time), r.Computer, r.Login, LevelShown(r.Level), std::to_string(r.Correct),
+                         std::to_string(r.Wrong), r.Grade, std::to_string(r.Seconds)});
+    }
+    WriteColumns(table, {false, false, false, false, true, true, true, true}, out);
+
+    // The summary, level by level in the order of the menu; runs without a level come last.
+    const std::vector<TLevelSummary> summaries = SummarizeByLevel(rows);
+    std::vector<std::vector<std::string>> totals = {{"Рівень", "Кількість проходжень", "Середня оцінка"}};
+    for (int grade = 0; grade < GradeCount; ++grade)
+        totals[0].push_back(std::to_string(grade));
+    for (const TLevelSummary& summary : summaries) {
+        std::vector<std::string> line = {LevelShown(summary.Level), std::to_string(summary.Runs),
+                                         Mean(summary.GradeTotal, summary.Runs)};
+        for (const long count : summary.ByGrade)
+            line.push_back(std::to_string(count));
+        totals.push_back(std::move(line));
+    }
+    out << "\nПідсумок за рівнями (скільки разів поставлено кожну оцінку 0–12):\n";
+    std::vector<bool> right(totals[0].size(), true);
+    right[0] = false;
+    WriteColumns(totals, right, out);
+}
+
+// The note about lines that were skipped and files that could not be read; nothing when there
+// were none.
+void WriteSkippedNote(const TJournalContents& contents, std::ostream& out)
+{
+    if (contents.Skipped > 0) {
+        out << "Примітка: пропущено рядків, що не є записами журналу (пошкоджені або чужі): " << contents.Skipped
+            << " (";
+        for (std::size_t i = 0; i < contents.SkippedWhere.size(); ++i)
+            out << (i ? ", " : "") << contents.SkippedWhere[i];
+        if (contents.SkippedWhere.size() < static_cast<std::size_t>(contents.Skipped))
+            out << ", …";
+        out << ").\n";
+    }
+    for (const std::string& file : contents.Unreadable)
+        out << "Примітка: не вдалося прочитати файл " << file << ".\n";
+}
+
+}  // namespace
+
+int RunJournal(const TCall& call)
+{
+    const std::vector<std::string>& positional = call.Line.Positional;
+    if (positional.empty() || (positional[0] != "on" && positional[0] != "off"))
+        return UsageError(call.Err, "команді journal потрібно on або off, наприклад: rotanik-bank journal on");
+    std::string folder;
+    if (const auto failed = ResolveLastFolder(positional, 1, call.DefaultFolder, folder, call.Err))
+        return *failed;
+    return positional[0] == "on" ? JournalOn(folder, call.Out, call.Err) : JournalOff(folder, call.Out, call.Err);
+}
+
+int RunResults(const TCall& call)
+{
+    std::ostream& out = call.Out;
+    std::ostream& err = call.Err;
+    TResultsFilter filter;
+    if (const std::string since = call.Line.Value("--since"); !since.empty()) {
+        const auto parsed = ParseReportDate(since);
+        if (!parsed)
+            return UsageError(err, "дата «" + since + "» не розпізнана; пишіть РРРР-ММ-ДД або ДД.ММ.РРРР");
+        filter.Since = *parsed;
+    }
+    if (const std::string levelName = call.Line.Value("--level"); !levelName.empty()) {
         TLevel level{};
-        if (const auto failed = ResolveLevel(line.Level, level, err))
+        if (const auto failed = ResolveLevel(levelName, level, err))
             return *failed;
         filter.Level = level;
     }
     std::string folder;
-    if (const auto failed = ResolveLastFolder(line.Positional, 0, defaultFolder, folder, err))
+    if (const auto failed = ResolveLastFolder(call.Line.Positional, 0, call.DefaultFolder, folder, err))
         return *failed;
     const std::string results = ResultsFolderName(folder);
     if (!IsFolder(results)) {
@@ -224,9 +265,14 @@ int RunResults(const TJournalLine& line, const std::string& defaultFolder, std::
         return ExitFindings;
     }
     const TJournalContents contents = ReadJournalFolder(results);
+    if (contents.FolderError) {
+        err << "rotanik-bank: не вдалося прочитати папку «" << results << "»: " << SystemReason(contents.FolderError)
+            << "\n";
+        return ExitFindings;
+    }
     const std::vector<TJournalRow> rows = FilterRows(contents.Rows, filter);
-    if (line.Csv) {
-        WriteResultsCsv(rows, out);
+    if (call.Line.Has("--csv")) {
+        out << MergedJournalCsv(rows);
         WriteSkippedNote(contents, err);
     } else {
         out << "Журнал результатів: " << results << "\n\n";
@@ -238,58 +284,27 @@ int RunResults(const TJournalLine& line, const std::string& defaultFolder, std::
     return ExitOk;
 }
 
-}  // namespace
-
-bool SharesResultsFolder(unsigned programFolderGroup, unsigned userGroup, unsigned userId)
-{
-    return userId == 0 || programFolderGroup != userGroup;
-}
-
-std::optional<int> RunJournalCommands(const std::vector<std::string>& args, const std::string& defaultFolder,
-                                      std::ostream& out, std::ostream& err)
-{
-    const TJournalLine line = ParseCommandLine(args);
-    if (line.Command != "journal" && line.Command != "results")
-        return std::nullopt;
-    if (line.Help) {
-        out << HelpText();
-        return ExitOk;
-    }
-    if (!line.Problem.empty())
-        return UsageError(err, line.Problem);
-    if (line.Command == "journal")
-        return RunJournal(line, defaultFolder, out, err);
-    return RunResults(line, defaultFolder, out, err);
-}
-
 void WriteJournalCheck(const std::string& folder, std::ostream& out)
 {
-    namespace fs = std::filesystem;
-    const std::string results = ResultsFolderName(folder);
-    std::error_code error;
-    const fs::file_status byName = fs::symlink_status(PathFromUtf8(results), error);
-    if (!fs::exists(byName))
+    const TJournalCheck check = CheckJournal(folder);
+    switch (check.State) {
+    case jsOff:
         return;
-    const fs::file_status reached = fs::status(PathFromUtf8(results), error);
-    if (fs::is_symlink(byName) && error == std::errc::no_such_file_or_directory)
-        return;  // a link to a folder not made yet, as the package ships it: the journal is off
-    if (!fs::is_directory(reached)) {
+    case jsNotAFolder:
         out << "Журнал результатів: помилка: «Results» у папці програми — не папка; результати не записуються.\n";
         return;
-    }
-    if (const TSystemError denied = CheckWriteAccess(results)) {
-        out << "Журнал результатів: помилка: у папку Results не можна писати (" << SystemReason(denied)
+    case jsFolderDenied:
+        out << "Журнал результатів: помилка: у папку Results не можна писати (" << SystemReason(check.Error)
             << "); результати тестів не записуються.\n";
         return;
-    }
-    const std::string own = results + PathSeparator + JournalFileName(CurrentComputerName(), CurrentLoginName());
-    const fs::file_status file = fs::symlink_status(PathFromUtf8(own), error);
-    if (fs::exists(file) && (!fs::is_regular_file(file) || CheckWriteAccess(own))) {
-        out << "Журнал результатів: помилка: у файл «" << own
+    case jsOwnFileDenied:
+        out << "Журнал результатів: помилка: у файл «" << check.OwnFile
             << "» не можна дописувати; результати цього користувача не записуються.\n";
         return;
+    case jsWritable:
+        out << "Журнал результатів: увімкнено, у папку Results можна писати.\n";
+        return;
     }
-    out << "Журнал результатів: увімкнено, у папку Results можна писати.\n";
 }
 
 }  // namespace bank

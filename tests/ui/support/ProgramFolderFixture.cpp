@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "core/Cp1251.h"
-#include "core/Platform.h"
 #include "core/ProgIni.h"
+#include "core/platform/Paths.h"
 #include "support/TinyMusic.h"
 #include "ui/ProgramFolder.h"
 #include "ui/TextCodec.h"

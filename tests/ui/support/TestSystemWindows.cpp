@@ -1,6 +1,6 @@
 #include "support/TestSystem.h"
 
-#include "core/WindowsApi.h"
+#include "core/platform/WindowsApi.h"
 
 QString DeviceFileName()
 {

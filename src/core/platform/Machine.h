@@ -1,0 +1,36 @@
+#pragma once
+// The computer, its users and its clock, and what hardware it lists.
+#include <ctime>
+#include <optional>
+#include <string>
+
+// The computer's name and the login name of the user running the program, UTF-8. The computer's
+// name is empty where the system gives none; a login without a name in the user database is its
+// number.
+std::string CurrentComputerName();
+std::string CurrentLoginName();
+
+// A user and a group as Linux numbers them.
+struct TUserIds {
+    unsigned User = 0;
+    unsigned Group = 0;
+};
+
+// The user and primary group this process acts as. Windows numbers neither: nothing there.
+std::optional<TUserIds> CurrentUserIds();
+
+// A moment as the local clock shows it, with the local offset from UTC at that moment.
+struct TLocalTime {
+    int Year = 1970;
+    int Month = 1;  // 1 to 12
+    int Day = 1;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    long OffsetSeconds = 0;  // east of UTC is positive
+};
+TLocalTime LocalTimeOf(std::time_t moment);
+
+// How many sound cards the system lists; nothing where it keeps no list that can be read at no
+// cost (Windows).
+std::optional<int> ListedSoundCards();
