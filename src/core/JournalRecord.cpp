@@ -1,10 +1,10 @@
 #include "core/JournalRecord.h"
 
-#include <charconv>
 #include <cstdio>
 #include <vector>
 
 #include "core/Cp1251.h"
+#include "core/CsvLine.h"
 #include "core/Grade.h"
 #include "core/Questions.h"
 #include "core/TestRun.h"
@@ -15,91 +15,12 @@ const std::string_view JournalByteOrderMark = "\xEF\xBB\xBF";
 
 namespace {
 
-constexpr char Separator = ';';
-constexpr std::size_t FieldCount = 8;
+// Rows written before the student's name was asked have no "Учень" field.
+constexpr std::size_t FieldCountWithoutStudent = 8;
+constexpr std::size_t FieldCount = 9;
 constexpr std::size_t NamePartLimit = 64;
 
-std::string CsvField(std::string_view text)
-{
-    const bool quote = text.find_first_of(";\"\r\n") != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote)
-        return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
-// Splits one line into its fields; nothing when a quoted field is left open or a quote stands
-// inside an unquoted field.
-std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line)
-{
-    std::vector<std::string> fields;
-    std::size_t pos = 0;
-    for (;;) {
-        std::string field;
-        if (pos < line.size() && line[pos] == '"') {
-            ++pos;
-            for (;;) {
-                if (pos >= line.size())
-                    return std::nullopt;
-                if (line[pos] == '"') {
-                    if (pos + 1 < line.size() && line[pos + 1] == '"') {
-                        field += '"';
-                        pos += 2;
-                        continue;
-                    }
-                    ++pos;
-                    break;
-                }
-                field += line[pos++];
-            }
-            if (pos < line.size() && line[pos] != Separator)
-                return std::nullopt;
-        } else {
-            const std::size_t end = std::min(line.find(Separator, pos), line.size());
-            field = std::string(line.substr(pos, end - pos));
-            if (field.find('"') != std::string::npos)
-                return std::nullopt;
-            pos = end;
-        }
-        fields.push_back(std::move(field));
-        if (pos >= line.size())
-            return fields;
-        ++pos;  // the separator
-    }
-}
-
-// Valid UTF-8 without control characters: what a journal field may hold, and all that reaches
-// the teacher's terminal from a file that a student can edit.
-bool IsPlainText(std::string_view text)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        char32_t c = 0;
-        const std::size_t length = DecodeUtf8At(text, pos, c);
-        if (length == 0 || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            return false;
-        pos += length;
-    }
-    return true;
-}
-
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view text, std::size_t maxDigits)
-{
-    if (text.empty() || text.size() > maxDigits)
-        return std::nullopt;
-    Number value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
-        return std::nullopt;
-    return value;
-}
+}  // namespace
 
 bool IsKnownLevelName(std::string_view name)
 {
@@ -110,6 +31,8 @@ bool IsKnownLevelName(std::string_view name)
             return true;
     return false;
 }
+
+namespace {
 
 bool Digits(std::string_view text, std::size_t from, std::size_t count)
 {
@@ -186,30 +109,33 @@ std::string SafeNamePart(std::string_view text)
 const std::string& JournalHeader()
 {
     static const std::string header =
-        "Дата і час;Комп'ютер;Користувач;Рівень;Правильні;Неправильні;Оцінка;Секунди";
+        "Дата і час;Комп'ютер;Користувач;Рівень;Правильні;Неправильні;Оцінка;Секунди;Учень";
     return header;
+}
+
+bool IsJournalHeader(std::string_view line)
+{
+    const std::string& header = JournalHeader();
+    constexpr std::string_view StudentColumn = ";Учень";
+    return line == header || line == std::string_view(header).substr(0, header.size() - StudentColumn.size());
+}
+
+bool IsAnswersFileName(std::string_view name)
+{
+    return name.ends_with(".answers.csv");
 }
 
 std::string FormatJournalLine(const TJournalRecord& record)
 {
-    std::string line = CsvField(record.Time);
-    for (const std::string& field :
-         {record.Computer, record.Login, record.Level, std::to_string(record.Correct),
-          std::to_string(record.Wrong), record.Grade, std::to_string(record.Seconds)}) {
-        line += Separator;
-        line += CsvField(field);
-    }
-    return line + "\r\n";
+    return CsvLine({record.Time, record.Computer, record.Login, record.Level, std::to_string(record.Correct),
+                    std::to_string(record.Wrong), record.Grade, std::to_string(record.Seconds), record.Student}) +
+           "\r\n";
 }
 
 std::optional<TJournalRecord> ParseJournalLine(std::string_view line)
 {
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.remove_suffix(1);
-    if (line.starts_with(JournalByteOrderMark))
-        line.remove_prefix(JournalByteOrderMark.size());
     const auto fields = SplitCsvLine(line);
-    if (!fields || fields->size() != FieldCount)
+    if (!fields || (fields->size() != FieldCount && fields->size() != FieldCountWithoutStudent))
         return std::nullopt;
     for (const std::string& field : *fields)
         if (!IsPlainText(field))
@@ -221,17 +147,40 @@ std::optional<TJournalRecord> ParseJournalLine(std::string_view line)
     record.Login = f[2];
     record.Level = f[3];
     record.Grade = f[6];
-    const auto correct = ParseNumber<int32_t>(f[4], 2);
-    const auto wrong = ParseNumber<int32_t>(f[5], 2);
-    const auto seconds = ParseNumber<int64_t>(f[7], 12);
+    if (f.size() == FieldCount) {
+        record.Student = f[8];
+        if (!IsStudentField(record.Student))
+            return std::nullopt;
+    }
+    const auto correct = ParseCsvNumber(f[4], 2);
+    const auto wrong = ParseCsvNumber(f[5], 2);
+    const auto seconds = ParseCsvNumber(f[7], 12);
     if (!JournalTimeToUtc(record.Time) || !IsKnownLevelName(record.Level) || !correct || !wrong || !seconds)
         return std::nullopt;
-    if (*correct + *wrong > QuestionsPerRun || GradeFor(*correct) != record.Grade)
+    if (*correct + *wrong > QuestionsPerRun || GradeFor(static_cast<int32_t>(*correct)) != record.Grade)
         return std::nullopt;
-    record.Correct = *correct;
-    record.Wrong = *wrong;
+    record.Correct = static_cast<int32_t>(*correct);
+    record.Wrong = static_cast<int32_t>(*wrong);
     record.Seconds = *seconds;
     return record;
+}
+
+std::string StudentField(std::string_view name, std::string_view className)
+{
+    return std::string(name) + ", " + std::string(className);
+}
+
+std::optional<TStudent> SplitStudentField(std::string_view field)
+{
+    const std::size_t comma = field.rfind(", ");
+    if (comma == std::string_view::npos || comma == 0 || comma + 2 >= field.size())
+        return std::nullopt;
+    return TStudent{std::string(field.substr(0, comma)), std::string(field.substr(comma + 2))};
+}
+
+bool IsStudentField(std::string_view field)
+{
+    return field.empty() || SplitStudentField(field).has_value();
 }
 
 std::string IsoLocalTime(std::time_t moment)
@@ -265,7 +214,28 @@ std::optional<int64_t> JournalTimeToUtc(std::string_view t)
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
+namespace {
+
+// The stem both of a user's files share: "<computer>_<login>". A login that would end the stem in
+// ".answers" ends it in "_answers", so that no journal file can take another user's answers
+// file's name.
+std::string FileStem(std::string_view computer, std::string_view login)
+{
+    std::string stem = SafeNamePart(computer) + "_" + SafeNamePart(login);
+    constexpr std::string_view AnswersTag = ".answers";
+    if (stem.size() >= AnswersTag.size() && std::string_view(stem).substr(stem.size() - AnswersTag.size()) == AnswersTag)
+        stem[stem.size() - AnswersTag.size()] = '_';
+    return stem;
+}
+
+}  // namespace
+
 std::string JournalFileName(std::string_view computer, std::string_view login)
 {
-    return SafeNamePart(computer) + "_" + SafeNamePart(login) + ".csv";
+    return FileStem(computer, login) + ".csv";
+}
+
+std::string AnswersFileName(std::string_view computer, std::string_view login)
+{
+    return FileStem(computer, login) + ".answers.csv";
 }

@@ -18,6 +18,8 @@ struct TJournalRecord {
     int32_t Wrong = 0;
     std::string Grade;      // "0" to "12"
     int64_t Seconds = 0;    // seconds the test's clock ran in this run
+    std::string Student;    // "Прізвище Ім'я, Клас" as the student typed it (StudentField); empty
+                            // where the name is not asked, and in rows written before it was
 
     bool operator==(const TJournalRecord&) const = default;
 };
@@ -25,8 +27,15 @@ struct TJournalRecord {
 // "\xEF\xBB\xBF": the byte-order mark that opens every journal file.
 extern const std::string_view JournalByteOrderMark;
 
-// The header line without its line end.
+// The header line without its line end. Files begun before the student's name was asked have the
+// header without its last field, "Учень", and rows without it; they read all the same.
 const std::string& JournalHeader();
+
+// The header line of either form, without its line end.
+bool IsJournalHeader(std::string_view line);
+
+// Whether a file name of the Results folder is an answers file (AnswersFileName's form).
+bool IsAnswersFileName(std::string_view name);
 
 // The record as one line of the file, ending with CR LF. A field holding the separator, a quote
 // or a line break is quoted, with its quotes doubled.
@@ -39,6 +48,20 @@ std::string FormatJournalLine(const TJournalRecord& record);
 // or broken UTF-8 anywhere.
 std::optional<TJournalRecord> ParseJournalLine(std::string_view line);
 
+// Whether a level name is one of the four, or empty (a run started without a level).
+bool IsKnownLevelName(std::string_view name);
+
+// The student's name and class as one field: "Петренко Олена, 7-Б". The class holds no comma, so
+// the field splits again at its last ", ".
+struct TStudent {
+    std::string Name;
+    std::string Class;
+};
+std::string StudentField(std::string_view name, std::string_view className);
+std::optional<TStudent> SplitStudentField(std::string_view field);
+// Empty, or a name and a class as StudentField joins them.
+bool IsStudentField(std::string_view field);
+
 // ISO 8601 local time with the offset from UTC, to the second.
 std::string IsoLocalTime(std::time_t moment);
 
@@ -48,5 +71,9 @@ std::optional<int64_t> JournalTimeToUtc(std::string_view isoTime);
 
 // "<computer>_<login>.csv". Each part keeps letters, digits, "-", "_" and single inner dots; any
 // other character becomes "_", so the name can hold no path separator and no "..". Each part is
-// cut to at most 64 bytes, at a character boundary; an empty part reads "unknown".
+// cut to at most 64 bytes, at a character boundary; an empty part reads "unknown". A name that
+// would end in ".answers.csv" ends in "_answers.csv" instead.
 std::string JournalFileName(std::string_view computer, std::string_view login);
+
+// "<computer>_<login>.answers.csv": the answers file beside the journal file of the same user.
+std::string AnswersFileName(std::string_view computer, std::string_view login);

@@ -49,7 +49,7 @@ void ReadJournalFile(const std::string& name, const std::string& bytes, TJournal
             text.remove_prefix(JournalByteOrderMark.size());
         if (!text.empty() && text.back() == '\r')
             text.remove_suffix(1);
-        if (text.empty() || text == JournalHeader())
+        if (text.empty() || IsJournalHeader(text))
             continue;
         if (auto record = ParseJournalLine(text)) {
             const int64_t utc = *JournalTimeToUtc(record->Time);
@@ -74,6 +74,9 @@ TJournalContents ReadJournalFolder(const std::string& resultsFolder)
     for (const std::string& name : names) {
         const std::string path = resultsFolder + PathSeparator + name;
         // Only regular files are read: a pipe would wait for a writer for ever.
+        // The answers files beside the journal files are read on their own.
+        if (IsAnswersFileName(name))
+            continue;
         if (!EndsWithCsv(name) || PathKindOf(path) != pkFile) {
             ++contents.OtherFiles;
             continue;

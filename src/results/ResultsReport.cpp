@@ -41,6 +41,7 @@ std::string MergedJournalCsv(const std::vector<TJournalRow>& rows)
         TJournalRecord record = row.Record;
         record.Computer = SpreadsheetSafe(record.Computer);
         record.Login = SpreadsheetSafe(record.Login);
+        record.Student = SpreadsheetSafe(record.Student);
         csv += FormatJournalLine(record);
     }
     return csv;

@@ -12,7 +12,10 @@ using namespace banktest;
 namespace {
 
 const std::string Bom = "\xEF\xBB\xBF";
+// The header of journal files begun before the student's name was asked, and of today's.
 const std::string Header = "Дата і час;Комп'ютер;Користувач;Рівень;Правильні;Неправильні;Оцінка;Секунди\r\n";
+const std::string CurrentHeader =
+    "Дата і час;Комп'ютер;Користувач;Рівень;Правильні;Неправильні;Оцінка;Секунди;Учень\r\n";
 
 // Two computers' journals with rows out of time order across the files, a damaged line and a
 // file that is no journal.
@@ -65,10 +68,11 @@ TEST(ResultsReport, FiltersAndMergedCsv)
 
     const TRun csv = folder.Run({"results", "--csv", "--since=2026-12-16"});
     EXPECT_EQ(csv.Status, 0);
-    EXPECT_EQ(csv.Out, Bom + Header +
-                           "2026-12-16T09:05:07+02:00;pc07;olena;Середні;15;5;8;312\r\n"
-                           "2026-12-16T08:30:00+01:00;pc08;taras;Середні;10;10;6;488\r\n"
-                           "2026-12-17T08:00:00+02:00;pc09;'=1+1;Складні;0;20;0;5\r\n");
+    // Rows of files begun before the student's name was asked come out with an empty name.
+    EXPECT_EQ(csv.Out, Bom + CurrentHeader +
+                           "2026-12-16T09:05:07+02:00;pc07;olena;Середні;15;5;8;312;\r\n"
+                           "2026-12-16T08:30:00+01:00;pc08;taras;Середні;10;10;6;488;\r\n"
+                           "2026-12-17T08:00:00+02:00;pc09;'=1+1;Складні;0;20;0;5;\r\n");
     EXPECT_NE(csv.Err.find("пропущено рядків"), std::string::npos);
 
     struct TBad {

@@ -56,22 +56,60 @@ const std::string Bom = "\xEF\xBB\xBF";
 TEST(JournalLine, FieldsInOrderAndBackAgain)
 {
     TJournalRecord record = SampleRecord();
-    EXPECT_EQ(FormatJournalLine(record), "2026-12-16T09:05:07+02:00;lab-pc07;olena;Середні;15;5;8;312\r\n");
+    EXPECT_EQ(FormatJournalLine(record), "2026-12-16T09:05:07+02:00;lab-pc07;olena;Середні;15;5;8;312;\r\n");
     EXPECT_EQ(ParseJournalLine(FormatJournalLine(record)), record);
 
     // A name with the separator, a quote or outer blanks is quoted and comes back whole.
     record.Login = "o;l\"e";
     record.Computer = " pc ";
     record.Level.clear();  // a run started without a level
+    record.Student = "Петренко-Іваненко Олена, 7-Б";
     const std::string line = FormatJournalLine(record);
-    EXPECT_EQ(line, "2026-12-16T09:05:07+02:00;\" pc \";\"o;l\"\"e\";;15;5;8;312\r\n");
+    EXPECT_EQ(line, "2026-12-16T09:05:07+02:00;\" pc \";\"o;l\"\"e\";;15;5;8;312;Петренко-Іваненко Олена, 7-Б\r\n");
     EXPECT_EQ(ParseJournalLine(line), record);
 
-    EXPECT_EQ(JournalHeader(), "Дата і час;Комп'ютер;Користувач;Рівень;Правильні;Неправильні;Оцінка;Секунди");
+    EXPECT_EQ(JournalHeader(),
+              "Дата і час;Комп'ютер;Користувач;Рівень;Правильні;Неправильні;Оцінка;Секунди;Учень");
     EXPECT_EQ(ParseJournalLine(JournalHeader()), std::nullopt);
-    EXPECT_EQ(ParseJournalLine(Bom + "2026-12-16T09:05:07+02:00;pc;u;Легкі;20;0;12;1"),
-              std::optional<TJournalRecord>(TJournalRecord{"2026-12-16T09:05:07+02:00", "pc", "u", "Легкі", 20,
-                                                           0, "12", 1}));
+}
+
+TEST(JournalLine, RowsWrittenBeforeTheNameWasAskedStillRead)
+{
+    const std::string oldHeader = "Дата і час;Комп'ютер;Користувач;Рівень;Правильні;Неправильні;Оцінка;Секунди";
+    EXPECT_EQ(ParseJournalLine(Bom + oldHeader), std::nullopt);
+    TJournalRecord expected{"2026-12-16T09:05:07+02:00", "pc", "u", "Легкі", 20, 0, "12", 1, ""};
+    EXPECT_EQ(ParseJournalLine(Bom + "2026-12-16T09:05:07+02:00;pc;u;Легкі;20;0;12;1"), expected);
+    EXPECT_EQ(ParseJournalLine("2026-12-16T09:05:07+02:00;pc;u;Легкі;20;0;12;1;"), expected);
+}
+
+TEST(JournalLine, StudentFieldIsNameCommaClass)
+{
+    EXPECT_EQ(StudentField("Петренко Олена", "7-Б"), "Петренко Олена, 7-Б");
+    struct TCase {
+        const char* Field;
+        bool Valid;
+        const char* Name;
+        const char* Class;
+    } cases[] = {
+        {"Петренко Олена, 7-Б", true, "Петренко Олена", "7-Б"},
+        {"Шевчук, Ігор, 10", true, "Шевчук, Ігор", "10"},  // the class is what follows the last comma
+        {"", true, "", ""},                                  // the name was not asked
+        {"Петренко Олена", false, "", ""},
+        {"Петренко Олена, ", false, "", ""},
+        {", 7-Б", false, "", ""},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(IsStudentField(c.Field), c.Valid) << c.Field;
+        const auto student = SplitStudentField(c.Field);
+        if (c.Valid && *c.Field) {
+            ASSERT_TRUE(student) << c.Field;
+            EXPECT_EQ(student->Name, c.Name);
+            EXPECT_EQ(student->Class, c.Class);
+        } else {
+            EXPECT_FALSE(student) << c.Field;
+        }
+    }
+    EXPECT_EQ(ParseJournalLine("2026-12-16T09:05:07+02:00;pc;u;Легкі;20;0;12;1;без класу"), std::nullopt);
 }
 
 TEST(JournalLine, DamagedOrForeignLinesAreNoRecords)
@@ -80,7 +118,7 @@ TEST(JournalLine, DamagedOrForeignLinesAreNoRecords)
         "",
         "hello",
         "2026-12-16T09:05:07+02:00;pc;u;Легкі;15;5;8",          // a field short
-        "2026-12-16T09:05:07+02:00;pc;u;Легкі;15;5;8;312;x",    // a field too many
+        "2026-12-16T09:05:07+02:00;pc;u;Легкі;15;5;8;312;a, 1;x",  // a field too many
         "2026-12-16 09:05:07;pc;u;Легкі;15;5;8;312",            // no offset
         "2026-02-30T09:05:07+02:00;pc;u;Легкі;15;5;8;312",      // no such day
         "2026-12-16T09:05:07+02:00;pc;u;Easy;15;5;8;312",       // unknown level
@@ -132,6 +170,7 @@ TEST(JournalFileName, UnsafeCharactersAreReplaced)
         {".hidden", "user.", "_hidden_user_.csv"},
         {"pc 1", "C:\\x*y?<z>|\"", "pc_1_C__x_y__z___.csv"},
         {"", "", "unknown_unknown.csv"},
+        {"pc", "olena.answers", "pc_olena_answers.csv"},  // never another user's answers file
         {"pc\n", "\xff\xfe", "pc____.csv"},
     };
     for (const TCase& c : cases)
