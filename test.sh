@@ -29,7 +29,7 @@ if [[ ${CI:-} == true && $fast != 0 ]]; then
   fast=0
 fi
 
-./tools/install-deps.sh
+if [[ $windows != 0 ]]; then ./tools/install-deps.sh --windows; else ./tools/install-deps.sh; fi
 
 # Every build here (Linux, sanitizer, Windows) goes through ccache, whose store is outside the
 # clone: a fresh clone then compiles what changed and takes the rest from there. Names under the
