@@ -35,7 +35,7 @@ here=$(dirname "$script")
 repo=$(cd "$here/../.." && pwd)
 recipes=$here/deps
 toolchain=$repo/cmake/toolchains/mingw-w64-x86_64.cmake
-triple=x86_64-w64-mingw32
+cross_cxx=x86_64-w64-mingw32-g++-posix  # the compiler whose version is part of every key
 jobs=${ROTANIK_WINDOWS_JOBS:-$(nproc)}
 root=${ROTANIK_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rotanik/windows}
 
@@ -124,8 +124,10 @@ apt_setup() {
 # A recipe names its Debian source package (source_package, none for a library whose sources come
 # with a package of the build machine), the build machine's packages it is made from besides the
 # compilers (host_packages), whether the archive lacks the upstream signature its .dsc lists
-# (source_without_signature=yes), and the shared helpers its build calls (uses); its function
-# build installs the library into $prefix.
+# (source_without_signature=yes), and the shared helpers its build calls (uses); only those are
+# loaded for it. Its function build installs the library into $prefix, working in $work, with
+# $jobs jobs; it finds the source package's files in $srcdir at $version, and the toolchain file
+# at $toolchain. ninja_progress shows a ninja build's progress on the terminal.
 declare -A source_of hosts_of uses_of unsigned_of version_of key_of key_text_of
 read_recipe() {
   local name=$1 file=$recipes/$1.sh fields
@@ -166,7 +168,7 @@ compiler_packages=""
 for p in g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev; do
   compiler_packages+="package $p $(pkg_version "$p")"$'\n'
 done
-compiler_text="compiler $triple-g++-posix $($triple-g++-posix -dumpfullversion)"$'\n'$compiler_packages
+compiler_text="compiler $cross_cxx $($cross_cxx -dumpfullversion)"$'\n'$compiler_packages
 toolchain_text="toolchain $(basename "$toolchain") $(file_hash "$toolchain")"$'\n'
 
 # Each library's key is a hash of these lines (its lib/<library>-<key>/key.txt): what they say and
@@ -381,7 +383,7 @@ kill_tree() {
 qt_pid=$!
 ( for name in "${small_side[@]}"; do build_library "$name"; done ) &
 small_pid=$!
-trap 'kill_tree $qt_pid; kill_tree $small_pid' INT TERM
+trap 'kill_tree $qt_pid; kill_tree $small_pid; die "interrupted; the next run goes on where this one stopped"' INT TERM
 if ! wait -n; then
   kill_tree $qt_pid
   kill_tree $small_pid
