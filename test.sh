@@ -30,7 +30,7 @@ if [[ ${CI:-} == true && $fast != 0 ]]; then
   fast=0
 fi
 
-./tools/install-deps.sh
+if [[ $windows != 0 ]]; then ./tools/install-deps.sh --windows; else ./tools/install-deps.sh; fi
 
 # Nothing but the platform layer (src/core/platform) asks the operating system: a system header, a
 # system call or a std::filesystem status call anywhere else fails the suite before it builds.

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Rotanik need,
 # but only those that are missing, so a second run costs nothing.
+#
+#   tools/install-deps.sh [--windows] [--tools]
+#
+# --windows adds what the Windows build needs: the MinGW-w64 cross-compilers, Wine, NSIS and what
+# tools/windows/build-deps.sh needs to build the Windows libraries from Debian's source packages.
+# --tools adds the tools that only regenerate shipped assets or take screenshots.
 set -euo pipefail
 
 packages=(
@@ -18,21 +24,40 @@ packages=(
   # building and checking the packages
   dpkg-dev file lintian desktop-file-utils appstream
   # the Windows packages' checks under Wine (tools/windows/check-*.sh): windows found and driven
-  # from the keyboard, the zip unpacked (with tools/windows/build-deps.sh's nsis and wine)
+  # from the keyboard, the zip unpacked (with the --windows packages' nsis and wine)
   xdotool x11-utils unzip
   # test.sh's sanitizer pass and the fuzz targets (libFuzzer)
   clang libclang-rt-14-dev
   # test.sh's compiler cache, kept outside the clone, so that a new clone builds in minutes
   ccache
 )
-# Tools that only regenerate shipped assets or take screenshots; asked for with --tools.
+# The Windows build (tools/windows/): the cross-compilers, the libraries' build from Debian's
+# source packages (tools/windows/build-deps.sh), the tests under Wine and the installer.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-tools wine64 wine nsis ninja-build cmake make pkg-config
+  debian-archive-keyring dpkg-dev xz-utils bzip2 patch perl
+  autoconf automake libtool                 # libsodium's tarball comes without configure
+  qt6-base-dev qt6-base-dev-tools           # Qt's build tools (moc, rcc, uic) for the build machine
+  libgtest-dev libgmock-dev                 # GoogleTest's sources in /usr/src/googletest
+)
+# Tools that only regenerate shipped assets or take screenshots.
 tool_packages=(sox ffmpeg imagemagick librsvg2-bin)
 
 want=("${packages[@]}")
-if [[ "${1:-}" == "--tools" ]]; then want+=("${tool_packages[@]}"); fi
+for arg in "$@"; do
+  case $arg in
+    --windows) want+=("${windows_packages[@]}") ;;
+    --tools) want+=("${tool_packages[@]}") ;;
+    *) echo "usage: $0 [--windows] [--tools]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
+declare -A seen=()
 for p in "${want[@]}"; do
+  [[ -n ${seen[$p]:-} ]] && continue
+  seen[$p]=1
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

@@ -19,7 +19,7 @@ if [[ ${1:-} == --windows ]]; then
   windows=1
   shift
 fi
-./tools/install-deps.sh
+if [[ $windows != 0 ]]; then ./tools/install-deps.sh --windows; else ./tools/install-deps.sh; fi
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT

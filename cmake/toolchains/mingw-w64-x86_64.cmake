@@ -1,10 +1,11 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 compilers, the POSIX-threads
 # variant that std::thread and Qt need.
 #
-# The Windows libraries (Qt, SDL2, mpg123, FFmpeg, libsodium, GoogleTest) live in one prefix that
-# tools/windows/build-deps.sh builds; name it with -DROTANIK_WINDOWS_PREFIX=... or the
-# environment variable of the same name. Qt's build tools (moc, rcc, uic) are Debian's own Qt of
-# the same version, for the build machine.
+# The Windows libraries (Qt, SDL2, mpg123, FFmpeg, libsodium, GoogleTest) are found in one prefix,
+# named with -DROTANIK_WINDOWS_PREFIX=... or the environment variable of the same name: the one
+# tools/windows/build-deps.sh assembles from the libraries' own, or, while it builds a library, that
+# library's own. Qt's build tools (moc, rcc, uic) are Debian's own Qt of the same version, for the
+# build machine.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

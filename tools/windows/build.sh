@@ -20,12 +20,12 @@ for arg in "$@"; do
   esac
 done
 
-prefix=$(tools/windows/build-deps.sh | tail -n1)
+prefix=$(tools/windows/build-deps.sh)
 build=${ROTANIK_WINDOWS_BUILD:-build-windows}
 
 mkdir -p "$build"
-# A new libraries' prefix (a new cache key) starts the configuration afresh: the cache would keep
-# the old prefix's packages.
+# A new libraries' prefix (a library with a new key) starts the configuration afresh: the cache would
+# keep the old prefix's packages.
 if [[ -f $build/CMakeCache.txt ]] &&
    ! grep -qxF "ROTANIK_WINDOWS_PREFIX:UNINITIALIZED=$prefix" "$build/CMakeCache.txt" &&
    ! grep -qxF "ROTANIK_WINDOWS_PREFIX:PATH=$prefix" "$build/CMakeCache.txt"; then

@@ -9,8 +9,9 @@
 # optimised build (-O2, NDEBUG) whose debugging information is stripped here. The folder is laid
 # out in <build>/package/Rotanik: the programs, media and sample banks as on Linux
 # (tools/assemble-program-folder.sh), the DLLs that the programs, the clip module and the Qt
-# plugins import (found by reading their import tables, so nothing unneeded comes along), the
-# plugins themselves, qt.conf, the teacher's guide as HTML and ПРОЧИТАЙ.txt.
+# plugins import (tools/windows/copy-dlls.sh reads their import tables, so nothing unneeded comes
+# along, and stops on a DLL it cannot find), the plugins themselves, qt.conf, the teacher's guide
+# as HTML and ПРОЧИТАЙ.txt. The programs' build output is kept in <build>/package-build.log.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -23,7 +24,17 @@ for arg in "$@"; do
 done
 
 build=${ROTANIK_WINDOWS_BUILD:-build-windows}
-tools/windows/build.sh rotanik rotanik-bank rotanik-clip >/dev/null
+# The libraries' cache first, where its progress shows (it takes half an hour from nothing); then
+# the programs, with the build's output kept in the build folder and its end shown if it fails.
+tools/windows/build-deps.sh >/dev/null
+mkdir -p "$build"
+log=$build/package-build.log
+if ! tools/windows/build.sh rotanik rotanik-bank rotanik-clip >"$log" 2>&1; then
+  echo "---- last lines of $log ----" >&2
+  tail -n 40 "$log" >&2
+  echo "package.sh: building the programs failed; the whole log is $log" >&2
+  exit 1
+fi
 prefix=$(sed -n 's/^ROTANIK_WINDOWS_PREFIX:[A-Z]*=//p' "$build/CMakeCache.txt")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 dll_path=$(sed -n 's/^ROTANIK_WINDOWS_DLL_PATH:INTERNAL=//p' "$build/CMakeCache.txt")
@@ -44,25 +55,8 @@ done
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\n' >"$folder/qt.conf"
 
 # Every DLL that something in the folder imports and that is not Windows' own, found in the
-# build's DLL folders; then what those import, until nothing new comes.
-IFS=':' read -r -a dll_dirs <<<"$dll_path"
-imports() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p'; }
-pending=("$folder"/*.exe "$folder"/*.dll "$folder"/*/*.dll)
-while [[ ${#pending[@]} -gt 0 ]]; do
-  module=${pending[0]}
-  pending=("${pending[@]:1}")
-  while read -r name; do
-    [[ -e $folder/$name ]] && continue
-    for dir in "${dll_dirs[@]}"; do
-      found=$(find "$dir" -maxdepth 1 -iname "$name" -print -quit)
-      if [[ -n $found ]]; then
-        install -m 644 "$found" "$folder/$name"
-        pending+=("$folder/$name")
-        break
-      fi
-    done
-  done < <(imports "$module")
-done
+# build's DLL folders; then what those import, until nothing new comes. A DLL found nowhere stops it.
+tools/windows/copy-dlls.sh "$folder" "$dll_path"
 find "$folder" -iname '*.exe' -o -iname '*.dll' | while read -r binary; do
   x86_64-w64-mingw32-strip --strip-unneeded "$binary"
 done

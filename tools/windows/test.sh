@@ -7,8 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-# The fonts the windows are drawn with and the virtual display, as for the Linux passes.
-./tools/install-deps.sh
+# The cross-compilers, Wine and NSIS, and the fonts the windows are drawn with and the virtual
+# display, as for the Linux passes.
+./tools/install-deps.sh --windows
 tools/windows/build.sh
 build=${ROTANIK_WINDOWS_BUILD:-build-windows}
 

@@ -20,18 +20,31 @@
 # schools; ROTANIK_WINE_LOCALE names another (e.g. en_US.UTF-8).
 set -euo pipefail
 
+usage() {
+  [[ $# -gt 0 ]] && echo "wine-run: $*" >&2
+  echo "usage: $0 --prefix DIR [--dlls DIR:DIR...] [--qttest] [--timeout S] -- PROGRAM [ARGS...]" >&2
+  exit 2
+}
 wineprefix="" dlls="" qttest=0 limit=${ROTANIK_WINE_TIMEOUT:-300}
 while [[ $# -gt 0 ]]; do
   case $1 in
-    --prefix) wineprefix=$2; shift 2 ;;
-    --dlls) dlls=$2; shift 2 ;;
+    --prefix|--dlls|--timeout)
+      [[ $# -ge 2 ]] || usage "$1 needs a value"
+      case $1 in
+        --prefix) wineprefix=$2 ;;
+        --dlls) dlls=$2 ;;
+        --timeout) limit=$2 ;;
+      esac
+      shift 2 ;;
     --qttest) qttest=1; shift ;;
-    --timeout) limit=$2; shift 2 ;;
     --) shift; break ;;
+    -*) usage "unknown option $1" ;;
     *) break ;;
   esac
 done
-[[ $# -ge 1 && -n $wineprefix ]] || { echo "usage: $0 --prefix DIR [--dlls DIRS] [--qttest] -- PROGRAM [ARGS...]" >&2; exit 2; }
+[[ $# -ge 1 ]] || usage "no program to run"
+[[ -n $wineprefix ]] || usage "no Wine prefix (--prefix)"
+[[ $limit =~ ^[0-9]+$ ]] || usage "--timeout takes whole seconds, not $limit"
 
 wine=/usr/lib/wine/wine64
 [[ -x $wine ]] || { echo "wine-run: $wine is missing (package wine64)" >&2; exit 1; }
