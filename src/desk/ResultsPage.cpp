@@ -1,0 +1,392 @@
+#include "desk/ResultsPage.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "banks/LevelName.h"
+#include "core/Errors.h"
+#include "core/FileIo.h"
+#include "core/Grade.h"
+#include "core/platform/Files.h"
+#include "core/platform/Paths.h"
+#include "desk/DeskBoxes.h"
+#include "desk/DeskRights.h"
+#include "desk/GradeChart.h"
+#include "desk/ResultsFilters.h"
+#include "desk/TestsModel.h"
+#include "results/JournalSwitch.h"
+#include "results/ResultsPlace.h"
+#include "results/ResultsReport.h"
+
+namespace desk {
+namespace {
+
+QPushButton* MakeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("…")));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QString Utf8Text(const std::string& utf8)
+{
+    return QString::fromUtf8(utf8.c_str());
+}
+
+// Whether this account may make or remove the journal's folder: it needs to write into the folder
+// that holds it.
+bool MaySwitchJournal(const std::string& folder, QString& where)
+{
+    results::TResultsPlace place;
+    std::string reason;
+    if (!results::LocateResults(folder, place, reason))
+        return false;
+    where = QString::fromStdString(place.Parent);
+    return !CheckWriteAccess(place.Parent);
+}
+
+}  // namespace
+
+TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget(parent), FFolder(folder)
+{
+    setObjectName(QStringLiteral("ResultsPage"));
+    auto* layout = new QVBoxLayout(this);
+
+    auto* journalRow = new QHBoxLayout;
+    JournalState = new QLabel(this);
+    JournalState->setObjectName(QStringLiteral("JournalState"));
+    JournalState->setWordWrap(true);
+    JournalState->setTextFormat(Qt::PlainText);
+    journalRow->addWidget(JournalState, 1);
+    JournalButton = MakeButton(QStringLiteral("Увімкнути &журнал"), QStringLiteral("JournalButton"), this);
+    journalRow->addWidget(JournalButton);
+    layout->addLayout(journalRow);
+    RightsNote = new QLabel(this);
+    RightsNote->setObjectName(QStringLiteral("RightsNote"));
+    RightsNote->setWordWrap(true);
+    RightsNote->setTextFormat(Qt::PlainText);
+    RightsNote->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(RightsNote);
+
+    auto* filters = new QHBoxLayout;
+    auto* periodLabel = new QLabel(QStringLiteral("&Період:"), this);
+    PeriodBox = new QComboBox(this);
+    PeriodBox->setObjectName(QStringLiteral("PeriodBox"));
+    PeriodBox->setAccessibleName(QStringLiteral("Період"));
+    PeriodBox->addItem(QStringLiteral("Усі тести"), static_cast<int>(TPeriodChoice::All));
+    PeriodBox->addItem(QStringLiteral("Цей тиждень"), static_cast<int>(TPeriodChoice::ThisWeek));
+    PeriodBox->addItem(QStringLiteral("Цей семестр"), static_cast<int>(TPeriodChoice::ThisSemester));
+    PeriodBox->addItem(QStringLiteral("Від … до …"), static_cast<int>(TPeriodChoice::Range));
+    periodLabel->setBuddy(PeriodBox);
+    filters->addWidget(periodLabel);
+    filters->addWidget(PeriodBox);
+    auto* fromLabel = new QLabel(QStringLiteral("&від"), this);
+    FromEdit = new QLineEdit(this);
+    FromEdit->setObjectName(QStringLiteral("FromEdit"));
+    FromEdit->setAccessibleName(QStringLiteral("Перший день (ДД.ММ.РРРР)"));
+    FromEdit->setPlaceholderText(QStringLiteral("ДД.ММ.РРРР"));
+    FromEdit->setMaximumWidth(110);
+    fromLabel->setBuddy(FromEdit);
+    auto* toLabel = new QLabel(QStringLiteral("&до"), this);
+    ToEdit = new QLineEdit(this);
+    ToEdit->setObjectName(QStringLiteral("ToEdit"));
+    ToEdit->setAccessibleName(QStringLiteral("Останній день (ДД.ММ.РРРР)"));
+    ToEdit->setPlaceholderText(QStringLiteral("ДД.ММ.РРРР"));
+    ToEdit->setMaximumWidth(110);
+    toLabel->setBuddy(ToEdit);
+    filters->addWidget(fromLabel);
+    filters->addWidget(FromEdit);
+    filters->addWidget(toLabel);
+    filters->addWidget(ToEdit);
+    filters->addSpacing(12);
+    auto* levelLabel = new QLabel(QStringLiteral("Рі&вень:"), this);
+    LevelBox = new QComboBox(this);
+    LevelBox->setObjectName(QStringLiteral("ResultsLevelBox"));
+    LevelBox->setAccessibleName(QStringLiteral("Рівень"));
+    LevelBox->addItem(QStringLiteral("Усі рівні"), -1);
+    for (const TLevel level : AllLevels)
+        LevelBox->addItem(QString::fromStdString(banks::LevelCaption(level)), static_cast<int>(level));
+    levelLabel->setBuddy(LevelBox);
+    filters->addWidget(levelLabel);
+    filters->addWidget(LevelBox);
+    filters->addStretch();
+    layout->addLayout(filters);
+    FilterNote = new QLabel(this);
+    FilterNote->setObjectName(QStringLiteral("FilterNote"));
+    FilterNote->setTextFormat(Qt::PlainText);
+    QPalette red = FilterNote->palette();
+    red.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    FilterNote->setPalette(red);
+    FilterNote->hide();
+    layout->addWidget(FilterNote);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setChildrenCollapsible(false);
+    auto* tablePart = new QWidget(splitter);
+    auto* tableLayout = new QVBoxLayout(tablePart);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    auto* testsLabel = new QLabel(QStringLiteral("&Тести (клацніть заголовок стовпця, щоб упорядкувати):"), tablePart);
+    tableLayout->addWidget(testsLabel);
+    TestsView = new QTableView(tablePart);
+    TestsView->setObjectName(QStringLiteral("TestsView"));
+    TestsView->setAccessibleName(QStringLiteral("Тести"));
+    Tests = new TTestsModel(this);
+    SortedTests = new QSortFilterProxyModel(this);
+    SortedTests->setSourceModel(Tests);
+    SortedTests->setSortRole(TTestsModel::SortRole);
+    TestsView->setModel(SortedTests);
+    TestsView->setSortingEnabled(true);
+    TestsView->sortByColumn(TTestsModel::TimeColumn, Qt::DescendingOrder);
+    TestsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TestsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TestsView->setTabKeyNavigation(false);
+    TestsView->verticalHeader()->hide();
+    TestsView->verticalHeader()->setDefaultSectionSize(TestsView->fontMetrics().height() + 6);
+    TestsView->horizontalHeader()->setStretchLastSection(true);
+    testsLabel->setBuddy(TestsView);
+    tableLayout->addWidget(TestsView, 1);
+
+    auto* chartPart = new QWidget(splitter);
+    auto* chartLayout = new QVBoxLayout(chartPart);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    Grades = new TGradeChart(chartPart);
+    chartLayout->addWidget(Grades, 1);
+    Summary = new QLabel(chartPart);
+    Summary->setObjectName(QStringLiteral("ResultsSummary"));
+    Summary->setWordWrap(true);
+    Summary->setTextFormat(Qt::PlainText);
+    chartLayout->addWidget(Summary);
+    splitter->addWidget(tablePart);
+    splitter->addWidget(chartPart);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter, 1);
+
+    auto* buttons = new QHBoxLayout;
+    RefreshButton = MakeButton(QStringLiteral("&Оновити"), QStringLiteral("RefreshButton"), this);
+    CsvButton = MakeButton(QStringLiteral("Експорт у &CSV…"), QStringLiteral("CsvButton"), this);
+    CsvButton->setToolTip(QStringLiteral("Записати показані тести з усіх комп'ютерів в один файл CSV"));
+    buttons->addWidget(RefreshButton);
+    buttons->addStretch();
+    buttons->addWidget(CsvButton);
+    layout->addLayout(buttons);
+
+    setTabOrder(JournalButton, PeriodBox);
+    setTabOrder(PeriodBox, FromEdit);
+    setTabOrder(FromEdit, ToEdit);
+    setTabOrder(ToEdit, LevelBox);
+    setTabOrder(LevelBox, TestsView);
+    setTabOrder(TestsView, RefreshButton);
+    setTabOrder(RefreshButton, CsvButton);
+
+    connect(JournalButton, &QPushButton::clicked, this, &TResultsPage::JournalClicked);
+    connect(PeriodBox, &QComboBox::currentIndexChanged, this, [this] {
+        const bool range = PeriodBox->currentData().toInt() == static_cast<int>(TPeriodChoice::Range);
+        FromEdit->setEnabled(range);
+        ToEdit->setEnabled(range);
+        ApplyFilters();
+    });
+    connect(FromEdit, &QLineEdit::editingFinished, this, &TResultsPage::ApplyFilters);
+    connect(ToEdit, &QLineEdit::editingFinished, this, &TResultsPage::ApplyFilters);
+    connect(LevelBox, &QComboBox::currentIndexChanged, this, &TResultsPage::ApplyFilters);
+    connect(RefreshButton, &QPushButton::clicked, this, &TResultsPage::Reload);
+    connect(CsvButton, &QPushButton::clicked, this, &TResultsPage::CsvClicked);
+    FromEdit->setEnabled(false);
+    ToEdit->setEnabled(false);
+    Reload();
+}
+
+void TResultsPage::UpdateJournalState()
+{
+    const results::TJournalCheck check = results::CheckJournal(FFolder);
+    results::TResultsPlace place;
+    std::string reason;
+    const bool located = results::LocateResults(FFolder, place, reason);
+    const QString where = located ? QString::fromStdString(place.Folder) : QString();
+    FJournalOn = check.State != results::jsOff && check.State != results::jsNotAFolder;
+    switch (check.State) {
+    case results::jsOff:
+        JournalState->setText(QStringLiteral("Журнал результатів вимкнено: тести нікуди не записуються."));
+        break;
+    case results::jsNotAFolder:
+        JournalState->setText(QStringLiteral("Журнал не ведеться: на місці папки %1 стоїть не папка.").arg(where));
+        break;
+    default:
+        JournalState->setText(QStringLiteral("Журнал результатів увімкнено: кожен завершений тест записується в "
+                                             "папку %1.")
+                                  .arg(where));
+        break;
+    }
+    JournalState->setAccessibleName(JournalState->text());
+    JournalButton->setText(FJournalOn ? QStringLiteral("Вимкнути &журнал") : QStringLiteral("Увімкнути &журнал"));
+    JournalButton->setAccessibleName(QString(JournalButton->text()).remove(QLatin1Char('&')));
+    QString parent;
+    const bool may = MaySwitchJournal(FFolder, parent);
+    JournalButton->setEnabled(may && check.State != results::jsNotAFolder);
+    if (!may) {
+        RightsNote->setText(QStringLiteral("Вмикати й вимикати журнал цей обліковий запис не може: для цього потрібне "
+                                           "право записувати в папку %1. Це можуть %2.")
+                                .arg(parent.isEmpty() ? QString::fromStdString(FFolder) : parent, WhoMayChangeTheBanks()));
+        RightsNote->show();
+    } else {
+        RightsNote->clear();
+        RightsNote->hide();
+    }
+}
+
+void TResultsPage::Reload()
+{
+    UpdateJournalState();
+    results::TResultsPlace place;
+    std::string reason;
+    FContents = results::TJournalContents();
+    if (FJournalOn && results::LocateResults(FFolder, place, reason))
+        FContents = results::ReadJournalFolder(place.Folder);
+    ApplyFilters();
+}
+
+void TResultsPage::ApplyFilters()
+{
+    const auto choice = static_cast<TPeriodChoice>(PeriodBox->currentData().toInt());
+    const TPeriod period = PeriodFor(choice, QDate::currentDate(), FromEdit->text(), ToEdit->text());
+    if (!period.Error.isEmpty()) {
+        FilterNote->setText(period.Error);
+        FilterNote->show();
+        return;  // the table keeps what it showed until the date can be read
+    }
+    FilterNote->hide();
+    std::optional<TLevel> level;
+    if (const int chosen = LevelBox->currentData().toInt(); chosen >= 0)
+        level = static_cast<TLevel>(chosen);
+    std::vector<results::TJournalRow> rows = RowsOfPeriod(FContents.Rows, period, level);
+
+    std::array<long, 13> counts{};
+    long gradeTotal = 0;
+    for (const results::TJournalRow& row : rows) {
+        const int grade = QString::fromStdString(row.Record.Grade).toInt();
+        if (grade >= 0 && grade < 13) {
+            ++counts[static_cast<std::size_t>(grade)];
+            gradeTotal += grade;
+        }
+    }
+    Grades->SetCounts(counts);
+    QString summary;
+    if (!FJournalOn)
+        summary = QStringLiteral("Журнал вимкнено, тож тестів немає. Увімкніть журнал, і кожен завершений тест "
+                                 "з'явиться тут.");
+    else if (FContents.FolderError)
+        summary = QStringLiteral("Папку журналу не вдається прочитати: %1.").arg(Utf8Text(SystemReason(FContents.FolderError)));
+    else if (rows.empty())
+        summary = QStringLiteral("Тестів за цими умовами немає.");
+    else
+        summary = QStringLiteral("Показано тестів: %1 із %2. Середня оцінка: %3.")
+                      .arg(rows.size())
+                      .arg(FContents.Rows.size())
+                      .arg(QString::number(static_cast<double>(gradeTotal) / static_cast<double>(rows.size()), 'f', 1)
+                               .replace(QLatin1Char('.'), QLatin1Char(',')));
+    if (FContents.Skipped > 0)
+        summary += QStringLiteral(" Пошкоджених або чужих рядків у журналі пропущено: %1.").arg(FContents.Skipped);
+    if (!FContents.Unreadable.empty())
+        summary += QStringLiteral(" Не прочитано файлів: %1.").arg(FContents.Unreadable.size());
+    Summary->setText(summary);
+    Summary->setAccessibleName(summary);
+    Tests->SetRows(std::move(rows));
+    TestsView->resizeColumnsToContents();
+}
+
+bool TResultsPage::ExportCsv(const QString& fileName)
+{
+    const TReplaceResult written = ReplaceFileContents(fileName.toStdString(), results::MergedJournalCsv(Tests->Rows()));
+    if (written.Stage != rsReplaced) {
+        ShowDeskError(this, QStringLiteral("Файл «%1» не записано: %2.").arg(fileName, Utf8Text(SystemReason(written.Error))));
+        return false;
+    }
+    emit Said(QStringLiteral("У файл «%1» записано тестів: %2.").arg(fileName).arg(Tests->Rows().size()));
+    return true;
+}
+
+void TResultsPage::CsvClicked()
+{
+    QFileDialog dialog(this, QStringLiteral("Експорт тестів у CSV"));
+    dialog.setObjectName(QStringLiteral("CsvFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Таблиці CSV (*.csv)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QStringLiteral("Результати %1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ExportCsv(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
+void TResultsPage::JournalClicked()
+{
+    if (FJournalOn) {
+        const results::TJournalOff off = results::SwitchJournalOff(FFolder);
+        switch (off.Status) {
+        case results::jfOff:
+            emit Said(QStringLiteral("Журнал вимкнено."));
+            break;
+        case results::jfNotEmpty:
+            ShowDeskWarning(this, QStringLiteral("У папці журналу є записи (%1), тож її залишено, і журнал ведеться "
+                                                 "далі. Щоб вимкнути журнал, спершу збережіть результати («Експорт у "
+                                                 "CSV…») і перенесіть файли з папки %2 деінде, наприклад в архів.")
+                                      .arg(off.Contents.Rows.size())
+                                      .arg(QString::fromStdString(off.Place.Folder)));
+            break;
+        case results::jfBadLink:
+            ShowDeskError(this, QStringLiteral("Посилання Results не вдалося прочитати: %1.").arg(Utf8Text(off.Reason)));
+            break;
+        case results::jfNotAFolder:
+            ShowDeskError(this, QStringLiteral("«%1» — не папка; нічого не змінено.").arg(QString::fromStdString(off.Place.Folder)));
+            break;
+        case results::jfNotRemoved:
+            ShowDeskError(this, QStringLiteral("Папку журналу не вдалося видалити: %1.\n\nВимикати журнал можуть %2.")
+                                    .arg(Utf8Text(SystemReason(off.Error)), WhoMayChangeTheBanks()));
+            break;
+        }
+    } else {
+        const results::TJournalOn on = results::SwitchJournalOn(FFolder);
+        switch (on.Status) {
+        case results::joOn:
+            emit Said(QStringLiteral("Журнал увімкнено: %1.").arg(QString::fromStdString(on.Place.Folder)));
+            break;
+        case results::joNotShared:
+            ShowDeskWarning(this, QStringLiteral("Журнал увімкнено, але папку не вдалося відкрити для запису всім "
+                                                 "користувачам (%1): учні з іншими обліковими записами не зможуть у "
+                                                 "неї писати.")
+                                      .arg(Utf8Text(SystemReason(on.Error))));
+            break;
+        case results::joBadLink:
+            ShowDeskError(this, QStringLiteral("Посилання Results не вдалося прочитати: %1.").arg(Utf8Text(on.Reason)));
+            break;
+        case results::joNoParent:
+            ShowDeskError(this, QStringLiteral("Results веде до «%1», але папки «%2» немає; журнал не ввімкнено.")
+                                    .arg(QString::fromStdString(on.Place.Folder), QString::fromStdString(on.Place.Parent)));
+            break;
+        case results::joParentFailed:
+        case results::joNotMade:
+            ShowDeskError(this, QStringLiteral("Папку журналу «%1» не вдалося створити: %2.\n\nВмикати журнал можуть %3.")
+                                    .arg(QString::fromStdString(on.Place.Folder), Utf8Text(SystemReason(on.Error)),
+                                         WhoMayChangeTheBanks()));
+            break;
+        }
+    }
+    Reload();
+}
+
+}  // namespace desk
