@@ -49,7 +49,7 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("…")));
+    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     button->setAutoDefault(false);
     return button;
 }
@@ -171,12 +171,18 @@ TBanksPage::TBanksPage(const std::string& folder, QWidget* parent) : QWidget(par
     bold.setBold(true);
     EditorTitle->setFont(bold);
     textColumn->addWidget(EditorTitle);
-    auto* textLabel = new QLabel(QStringLiteral("&Текст питання (як у файлі: три рядки питання, потім кожна відповідь "
-                                                "і під нею «1», якщо вона правильна, або «0»):"),
-                                 editPart);
-    textLabel->setWordWrap(true);
-    textColumn->addWidget(textLabel);
+    auto* textLabel = new QLabel(QStringLiteral("&Текст питання:"), editPart);
+    auto* textHint = new QLabel(QStringLiteral("як у файлі: три рядки питання, потім кожна відповідь і під нею «1», "
+                                               "якщо вона правильна, або «0»"),
+                                editPart);
+    textHint->setWordWrap(true);
+    textHint->setForegroundRole(QPalette::PlaceholderText);
+    auto* textLabels = new QHBoxLayout;
+    textLabels->addWidget(textLabel);
+    textLabels->addWidget(textHint, 1);
+    textColumn->addLayout(textLabels);
     TextEdit = new TQuestionTextEdit(editPart);
+    TextEdit->setAccessibleDescription(textHint->text());
     TextEdit->setMinimumHeight(150);
     textLabel->setBuddy(TextEdit);
     textColumn->addWidget(TextEdit, 1);

@@ -63,11 +63,15 @@ TCheckDialog::TCheckDialog(const std::string& folder, QWidget* parent) : QDialog
     Summary->setWordWrap(true);
     layout->addWidget(Summary);
 
-    auto* label = new QLabel(QStringLiteral("&Знайдене (подвійне клацання або Enter відкриває питання):"), this);
+    auto* label = new QLabel(QStringLiteral("&Знайдене:"), this);
     layout->addWidget(label);
+    auto* hint = new QLabel(QStringLiteral("Подвійне клацання або Enter на рядку з файлом показує це питання."), this);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(hint);
     Problems = new QTreeView(this);
     Problems->setObjectName(QStringLiteral("CheckProblems"));
     Problems->setAccessibleName(QStringLiteral("Знайдене"));
+    Problems->setAccessibleDescription(hint->text());
     Problems->setWordWrap(true);
     Problems->setUniformRowHeights(false);
     Problems->setAlternatingRowColors(true);

@@ -30,7 +30,10 @@ QLineEdit* MakeMaskedField(QWidget* parent, const QString& accessibleName)
 // A label's text without its access-key mark, as a screen reader names the field it labels.
 QString Plain(QString text)
 {
-    return text.remove(QLatin1Char('&'));
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
 }
 
 }  // namespace

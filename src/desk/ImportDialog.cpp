@@ -79,7 +79,7 @@ TImportDialog::TImportDialog(const std::string& folder, TLevel level, banks::TAi
                                                  "0, 1, 2… (так замінюють питання-зразки)"),
                                   this);
     FillButton->setObjectName(QStringLiteral("FillButton"));
-    FillButton->setAccessibleName(QStringLiteral("Заповнити номери 0–20"));
+    FillButton->setAccessibleName(QString(FillButton->text()).remove(QLatin1Char('&')));
     AfterButton = new QRadioButton(this);
     AfterButton->setObjectName(QStringLiteral("AfterButton"));
     auto* group = new QButtonGroup(this);

@@ -53,7 +53,7 @@ TReplaceDialog::TReplaceDialog(const std::string& folder, TLevel level, int32_t 
 
     auto* buttons = new QDialogButtonBox(this);
     OkButton = buttons->addButton(QStringLiteral("&Далі…"), QDialogButtonBox::AcceptRole);
-    OkButton->setAccessibleName(QStringLiteral("Далі"));
+    OkButton->setAccessibleName(QStringLiteral("Далі…"));
     OkButton->setDefault(true);
     CancelButton = buttons->addButton(QStringLiteral("Скасувати"), QDialogButtonBox::RejectRole);
     CancelButton->setAccessibleName(CancelButton->text());

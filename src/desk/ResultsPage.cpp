@@ -37,7 +37,7 @@ QPushButton* MakeButton(const QString& text, const QString& name, QWidget* paren
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QStringLiteral("…")));
+    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
     button->setAutoDefault(false);
     return button;
 }
@@ -97,14 +97,16 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     auto* fromLabel = new QLabel(QStringLiteral("&від"), this);
     FromEdit = new QLineEdit(this);
     FromEdit->setObjectName(QStringLiteral("FromEdit"));
-    FromEdit->setAccessibleName(QStringLiteral("Перший день (ДД.ММ.РРРР)"));
+    FromEdit->setAccessibleName(QStringLiteral("від"));
+    FromEdit->setAccessibleDescription(QStringLiteral("перший день, ДД.ММ.РРРР"));
     FromEdit->setPlaceholderText(QStringLiteral("ДД.ММ.РРРР"));
     FromEdit->setMaximumWidth(110);
     fromLabel->setBuddy(FromEdit);
     auto* toLabel = new QLabel(QStringLiteral("&до"), this);
     ToEdit = new QLineEdit(this);
     ToEdit->setObjectName(QStringLiteral("ToEdit"));
-    ToEdit->setAccessibleName(QStringLiteral("Останній день (ДД.ММ.РРРР)"));
+    ToEdit->setAccessibleName(QStringLiteral("до"));
+    ToEdit->setAccessibleDescription(QStringLiteral("останній день, ДД.ММ.РРРР"));
     ToEdit->setPlaceholderText(QStringLiteral("ДД.ММ.РРРР"));
     ToEdit->setMaximumWidth(110);
     toLabel->setBuddy(ToEdit);
@@ -139,11 +141,13 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     auto* tablePart = new QWidget(splitter);
     auto* tableLayout = new QVBoxLayout(tablePart);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    auto* testsLabel = new QLabel(QStringLiteral("&Тести (клацніть заголовок стовпця, щоб упорядкувати):"), tablePart);
+    auto* testsLabel = new QLabel(QStringLiteral("&Тести:"), tablePart);
     tableLayout->addWidget(testsLabel);
     TestsView = new QTableView(tablePart);
     TestsView->setObjectName(QStringLiteral("TestsView"));
     TestsView->setAccessibleName(QStringLiteral("Тести"));
+    TestsView->setAccessibleDescription(QStringLiteral("клацання заголовка стовпця впорядковує тести за ним"));
+    TestsView->setToolTip(QStringLiteral("Клацніть заголовок стовпця, щоб упорядкувати тести за ним"));
     Tests = new TTestsModel(this);
     SortedTests = new QSortFilterProxyModel(this);
     SortedTests->setSourceModel(Tests);
