@@ -278,6 +278,7 @@ Section "Ротанік" SecProgram
   Call TeachersFiles
   SetOutPath "$INSTDIR"
   CreateShortcut "$SMPROGRAMS\Ротанік.lnk" "$INSTDIR\rotanik.exe" "" "$INSTDIR\rotanik.exe" 0
+  CreateShortcut "$SMPROGRAMS\Ротанік — кабінет учителя.lnk" "$INSTDIR\rotanik-teacher.exe" "" "$INSTDIR\rotanik-teacher.exe" 0
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Ротанік"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -317,6 +318,7 @@ Section "un.Ротанік" UnSecProgram
   !include "${FILELIST}"
   Delete "$INSTDIR\uninstall.exe"
   Delete "$SMPROGRAMS\Ротанік.lnk"
+  Delete "$SMPROGRAMS\Ротанік — кабінет учителя.lnk"
   Delete "$DESKTOP\Ротанік.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   ; Only when empty: banks kept in the program folder keep it.

@@ -33,6 +33,7 @@ folder="$prefix/drive_c/Шкільні програми/Ротанік 5-А"
 data="$prefix/drive_c/ProgramData/Rotanik"
 start_menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ротанік.lnk"
 desktop="$prefix/drive_c/users/Public/Desktop/Ротанік.lnk"
+desk_menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ротанік — кабінет учителя.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Rotanik'
 
 registered() { run reg query "$key" /v DisplayVersion 2>/dev/null | grep -q "$version"; }
@@ -57,16 +58,17 @@ aiken=$(mktemp --suffix=.txt)
 trap 'rm -f "$aiken"; WINEPREFIX=$prefix wineserver -k 2>/dev/null || true' EXIT
 
 # Nothing of an earlier, broken run.
-rm -rf "$folder" "$data" "$start_menu" "$desktop"
+rm -rf "$folder" "$data" "$start_menu" "$desk_menu" "$desktop"
 run reg delete "$key" /f >/dev/null 2>&1 || true
 
 # ---- Install
 install
-for file in rotanik.exe rotanik-bank.exe uninstall.exe Qt6Core.dll platforms/qwindows.dll Nuz/nuz0.tx Vus/vus20.tx; do
+for file in rotanik.exe rotanik-teacher.exe rotanik-bank.exe uninstall.exe Qt6Core.dll platforms/qwindows.dll Nuz/nuz0.tx Vus/vus20.tx; do
   [[ -f $folder/$file ]] || fail "$file is missing after the installation"
 done
 [[ ! -e $folder/prog.ini ]] || fail "the installer shipped a prog.ini"
 [[ -f $start_menu ]] || fail "no Start-menu shortcut"
+[[ -f $desk_menu ]] || fail "no Start-menu shortcut of the teacher's desk"
 [[ -f $desktop ]] || fail "no desktop shortcut (the silent default makes one)"
 registered || fail "no entry among the installed programs with version $version"
 run reg query "$key" /v Publisher 2>/dev/null | grep -q Publisher || fail "the entry has no publisher"
@@ -113,7 +115,7 @@ install
 uninstall
 [[ $(teachers_files) == "$before" ]] || fail "the uninstallation changed the teachers' files"
 for gone in "$folder/rotanik.exe" "$folder/Qt6Core.dll" "$folder/platforms" "$folder/uninstall.exe" \
-            "$start_menu" "$desktop"; do
+            "$start_menu" "$desk_menu" "$desktop"; do
   [[ ! -e $gone ]] || fail "the uninstallation left ${gone#"$prefix/"}"
 done
 

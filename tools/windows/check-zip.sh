@@ -2,7 +2,8 @@
 # Checks the portable zip of tools/windows/package.sh under Wine: its layout, and that every DLL in
 # the unpacked folder is needed. The program starts from the unpacked folder with Wine's trace of
 # loaded DLLs and nothing else on its DLL path; the keyboard then opens the About window (picture
-# and clip) and the question editor's password window. Every DLL in the folder must have been
+# and clip) and the question editor's password window; the teacher's desk starts from the same
+# folder, takes a new password and shows its window. Every DLL in the folder must have been
 # loaded by then, and every DLL of the program's own must have come from the folder. Prints the
 # number of the folder's DLLs loaded before the main window showed.
 #
@@ -33,7 +34,7 @@ import re, sys, zipfile
 names = zipfile.ZipFile(sys.argv[1]).namelist()
 problems = [f"outside Rotanik\\: {n}" for n in names if not n.startswith("Rotanik/")]
 files = {n[len("Rotanik/"):] for n in names if not n.endswith("/")}
-required = ["rotanik.exe", "rotanik-bank.exe", "rotanik-clip.dll", "qt.conf",
+required = ["rotanik.exe", "rotanik-teacher.exe", "rotanik-bank.exe", "rotanik-clip.dll", "qt.conf",
             "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll", "imageformats/qjpeg.dll",
             "test2.bmp", "bgmepilog.mp3", "pr.wav", "nepr.wav", "GLOBE.AVI",
             "ПРОЧИТАЙ.txt", "Посібник учителя.html"]
@@ -106,6 +107,25 @@ main=$(xdotool search --onlyvisible --name "^Тест$" | head -1)
 xdotool mousemove --window "$main" 60 33 click 1
 wait_for "the password window" window_titled "^Введення паролю$"
 sleep 1
+# The teacher's desk from the same folder, whose path holds Cyrillic letters and blanks: its door
+# asks for a new password (none is set), which it writes into the folder's own prog.ini, and then
+# its window comes up.
+env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll \
+  tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 120 -- "$folder/rotanik-teacher.exe" >/dev/null 2>>"$trace" &
+wait_for "the desk's password window" window_titled "^Ротанік — кабінет учителя$"
+sleep 1
+xdotool type --delay 40 "vchytel-5A" && xdotool key Tab && xdotool type --delay 40 "vchytel-5A" && xdotool key Return
+desk_settings() { grep -aq "Ent=Yes" "$folder/prog.ini" 2>/dev/null; }
+wait_for "the desk's password in the folder's own prog.ini" desk_settings
+desk_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^Ротанік — кабінет учителя$" 2>/dev/null); do
+    read -r w h < <(xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+    ((w >= 800 && h >= 500)) && return 0
+  done
+  return 1
+}
+wait_for "the desk's window" desk_window
 # The bank tool, as a teacher runs it.
 ROTANIK_WINEDEBUG=+loaddll tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 60 -- \
   "$folder/rotanik-bank.exe" check "$(sed 's|/|\\|g; s|^|Z:|' <<<"$folder")" >/dev/null 2>>"$trace" ||
