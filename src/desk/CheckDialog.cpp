@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -81,6 +82,14 @@ TCheckDialog::TCheckDialog(const std::string& folder, QWidget* parent) : QDialog
     label->setBuddy(Problems);
     layout->addWidget(Problems, 1);
 
+    Details = new QLabel(this);
+    Details->setObjectName(QStringLiteral("CheckDetails"));
+    Details->setWordWrap(true);
+    Details->setTextFormat(Qt::PlainText);
+    Details->setMinimumHeight(3 * Details->fontMetrics().lineSpacing());
+    Details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(Details);
+
     auto* buttons = new QDialogButtonBox(this);
     ShowButton = buttons->addButton(QStringLiteral("&Показати питання"), QDialogButtonBox::ActionRole);
     ShowButton->setAccessibleName(QStringLiteral("Показати питання"));
@@ -95,9 +104,33 @@ TCheckDialog::TCheckDialog(const std::string& folder, QWidget* parent) : QDialog
 
     Fill(folder);
     Problems->expandAll();
-    Problems->header()->resizeSection(0, 150);
-    Problems->header()->resizeSection(1, 360);
+    // A level's line reads across the whole width; its findings stand in the columns under it.
+    for (int row = 0; row < Model->rowCount(); ++row)
+        Problems->setFirstColumnSpanned(row, QModelIndex(), true);
+    Problems->header()->resizeSection(0, 140);
+    Problems->header()->resizeSection(1, 380);
+    connect(Problems->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        const QModelIndex row = index.siblingAtColumn(0);
+        const QString file = row.data().toString();
+        const QString problem = index.siblingAtColumn(1).data().toString();
+        const QString fix = index.siblingAtColumn(2).data().toString();
+        if (problem.isEmpty()) {
+            Details->setText(file);
+        } else {
+            Details->setText(QStringLiteral("%1 — %2").arg(file, problem) +
+                             (fix.isEmpty() ? QString() : QStringLiteral("\nЯк виправити: ") + fix));
+        }
+        Details->setAccessibleName(Details->text());
+    });
     Problems->setFocus();
+    // The first problem is shown at once, with its fix in full below.
+    for (int row = 0; row < Model->rowCount(); ++row) {
+        const QModelIndex level = Model->index(row, 0);
+        if (Model->rowCount(level) > 0) {
+            Problems->setCurrentIndex(Model->index(0, 0, level));
+            break;
+        }
+    }
 }
 
 void TCheckDialog::Fill(const std::string& folder)

@@ -22,6 +22,7 @@ public:
     QLabel* Summary = nullptr;
     QTreeView* Problems = nullptr;
     QStandardItemModel* Model = nullptr;
+    QLabel* Details = nullptr;  // the chosen problem and its fix in full
     QPushButton* ShowButton = nullptr;
     QPushButton* CloseButton = nullptr;
 

@@ -1,6 +1,7 @@
 #include "desk/QuestionTextEdit.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QTextBlock>
 
 namespace desk {
@@ -52,7 +53,18 @@ QString TQuestionTextEdit::RoleOfLine(int line)
 
 int TQuestionTextEdit::RolesWidth() const
 {
-    return fontMetrics().horizontalAdvance(RoleOfLine(10)) + 12;
+    int widest = 0;
+    for (int line = 0; line <= 9; ++line)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(RoleOfLine(line)));
+    return widest + 12;
+}
+
+void TQuestionTextEdit::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // The column is as wide as its longest name in the box's font, whatever font it is given.
+    if (event->type() == QEvent::FontChange)
+        setViewportMargins(RolesWidth(), 0, 0, 0);
 }
 
 void TQuestionTextEdit::resizeEvent(QResizeEvent* event)

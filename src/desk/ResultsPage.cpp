@@ -176,8 +176,9 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     chartLayout->addWidget(Summary);
     splitter->addWidget(tablePart);
     splitter->addWidget(chartPart);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({640, 340});
     layout->addWidget(splitter, 1);
 
     auto* buttons = new QHBoxLayout;
