@@ -2,7 +2,7 @@
 """The HTML report as a teacher sees it: made by rotanik-bank from a class's journal, opened in
 headless Chromium, and checked for what the page shows, and printed to PDF on A4.
 
-    check-report-in-browser.py ROTANIK_BANK SOURCE_DIR [--keep FOLDER] [--screenshot PNG]
+    check-report-in-browser.py ROTANIK_BANK SOURCE_DIR [--keep FOLDER] [--screenshot PNG [--for-guide]]
 
 A program folder is laid out in a temporary folder (or in FOLDER, kept): the shipped sample banks,
 and a journal of a class of fourteen over three weeks, simulated here with a fixed seed, with a
@@ -10,7 +10,9 @@ question whose key is wrong, a question edited after the tests, a student whose 
 rows that a student forged. The figures the page must show are computed here, from the simulated
 rows, on their own. Chromium is driven over its DevTools pipe: the page's text as laid out
 (innerText), the charts' bars and their heights, every request the page makes, and a screenshot;
-then `chromium --print-to-pdf` prints it, and every page of the PDF must be A4.
+then `chromium --print-to-pdf` prints it, and every page of the PDF must be A4. --for-guide makes the
+picture for the teacher's guide: the student with the markup name gets an ordinary one, and the
+checks of that name are left out.
 Exit status 0 when every check holds; each failed check is named.
 """
 import hashlib
@@ -252,7 +254,7 @@ def look(report, profile, screenshot):
         if screenshot:
             picture = browser.send("Page.captureScreenshot", {
                 "format": "png", "captureBeyondViewport": True,
-                "clip": {"x": 0, "y": 0, "width": 1100, "height": min(shown["height"], 2600), "scale": 1}},
+                "clip": {"x": 0, "y": 0, "width": 1100, "height": min(shown["height"], 2050), "scale": 1}},
                 session=session)["data"]
             import base64
             open(screenshot, "wb").write(base64.b64decode(picture))
@@ -277,6 +279,9 @@ def main():
     if "--keep" in args:
         keep = args.pop(args.index("--keep") + 1)
         args.remove("--keep")
+    if "--for-guide" in args:
+        args.remove("--for-guide")
+        STUDENTS[-1] = ("Зайченко Остап", "7-Б", "pc14")
     if "--screenshot" in args:
         screenshot = args.pop(args.index("--screenshot") + 1)
         args.remove("--screenshot")
@@ -336,7 +341,8 @@ def main():
                 check(row[1] == klass and row[2] == str(len(mine)) and row[3] == str(mine[-1][5]),
                       f"{name}: {len(mine)} tests, last {mine[-1][5]}: {row}")
                 check(row[5] == decimal(sum(t[5] for t in mine) / len(mine)), f"{name}: mean grade {row}")
-        check("<script>alert(1)</script> Зайченко" in text, "the markup name shows as text")
+        if STUDENTS[-1][0].startswith("<script>"):
+            check("<script>alert(1)</script> Зайченко" in text, "the markup name shows as text")
 
         # The questions: the wrong key first, flagged; the edited one says so.
         first = shown["questions"][0]
