@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <limits>
 #include <tuple>
-#include <map>
 #include <unordered_map>
 
+#include "banks/LevelName.h"
 #include "core/AnswerRecord.h"
+#include "core/CsvLine.h"
 #include "core/Errors.h"
 #include "core/PluralForm.h"
 #include "core/TestRun.h"
@@ -269,6 +270,11 @@ private:
             SetApart(arDamaged, file, line, "");
             return;
         }
+        const std::optional<std::uint32_t> version = VersionOf(*record);
+        if (!version) {
+            SetApart(arDamaged, file, line, "");
+            return;
+        }
         if (!Believed(file, line, record->Computer, record->Login, names, std::nullopt))
             return;
         std::string key = TestKey(record->Time, record->Computer, record->Login, record->Student);
@@ -279,32 +285,36 @@ private:
         TAnswerLine answer;
         answer.Line = line;
         answer.Position = record->Position;
-        answer.Version = VersionOf(*record);
+        answer.Version = *version;
         answer.Chosen = static_cast<std::uint8_t>(record->Chosen);
         answer.Correct = record->Correct;
         answer.OtherLevel = record->Level != group.Level;
         group.Rows.push_back(answer);
     }
 
-    std::uint32_t VersionOf(const TAnswerRecord& record)
+    // The version the row names, or nothing for a file number that no bank can hold (the editor's
+    // counters stop at 2147483647).
+    std::optional<std::uint32_t> VersionOf(const TAnswerRecord& record)
     {
         std::string key = TestKey(record.Level, record.File, record.Fingerprint, "");
-        const auto [at, fresh] = FVersionKeys.emplace(std::move(key), static_cast<std::uint32_t>(FVersions.size()));
-        if (fresh) {
-            TQuestionVersion version;
-            version.LevelName = record.Level;
-            for (const TLevel level : AllLevels)
-                if (record.File.starts_with(LevelInfo(level).Prefix) &&
-                    record.File.size() > LevelInfo(level).Prefix.size() &&
-                    record.File[LevelInfo(level).Prefix.size()] >= '0' &&
-                    record.File[LevelInfo(level).Prefix.size()] <= '9')
-                    version.Level = level;
-            version.File = record.File;
-            version.Number = std::stoi(record.File.substr(LevelInfo(version.Level).Prefix.size()));
-            version.Fingerprint = record.Fingerprint;
-            FVersions.push_back(std::move(version));
-        }
-        return at->second;
+        if (const auto known = FVersionKeys.find(key); known != FVersionKeys.end())
+            return known->second;
+        // The row's parse has checked that the file is "<the level's prefix><number>.tx".
+        const std::optional<TLevel> level = banks::ParseLevelName(record.Level);
+        const std::size_t prefix = level ? LevelInfo(*level).Prefix.size() : 0;
+        const std::optional<long long> number =
+            ParseCsvNumber(std::string_view(record.File).substr(prefix, record.File.size() - prefix - 3), 10);
+        if (!level || !number || *number > std::numeric_limits<std::int32_t>::max())
+            return std::nullopt;
+        TQuestionVersion version;
+        version.Level = *level;
+        version.LevelName = record.Level;
+        version.File = record.File;
+        version.Number = static_cast<int>(*number);
+        version.Fingerprint = record.Fingerprint;
+        FVersions.push_back(std::move(version));
+        FVersionKeys.emplace(std::move(key), static_cast<std::uint32_t>(FVersions.size() - 1));
+        return static_cast<std::uint32_t>(FVersions.size() - 1);
     }
 
     // ---- The join
@@ -403,13 +413,13 @@ private:
     // file, of first use.
     void KeepUsedVersions()
     {
-        std::vector<int64_t> firstUse(FVersions.size(), INT64_MAX);
+        std::vector<int64_t> firstUse(FVersions.size(), std::numeric_limits<int64_t>::max());
         for (const TTest& test : FOut.Tests)
             for (const TGivenAnswer& answer : test.Answers)
                 firstUse[answer.Version] = std::min(firstUse[answer.Version], test.Journal.Utc);
         std::vector<std::uint32_t> used;
         for (std::uint32_t v = 0; v < FVersions.size(); ++v)
-            if (firstUse[v] != INT64_MAX)
+            if (firstUse[v] != std::numeric_limits<int64_t>::max())
                 used.push_back(v);
         std::sort(used.begin(), used.end(), [&](std::uint32_t a, std::uint32_t b) {
             const TQuestionVersion& x = FVersions[a];

@@ -162,7 +162,10 @@ TEST(LoadResults, DamagedLinesAndRepeatedTestsAreNamedAndNotCounted)
     folder.AddJournal(test.JournalFile(), {test.JournalLine(), "2026-12-16T10:00:00+02:00;pc07;olena;Легкі;9;11;5;;\r\n",
                                            "not a row\r\n", "\r\n", test.JournalLine()});
     std::vector<std::string> answers = test.AnswerLines();
-    answers.insert(answers.begin() + 3, "2026-12-16T09:05:07+02:00;pc07;olena;;Легкі;4;nuz99.tx;zz;1;1\r\n");
+    answers.insert(answers.begin() + 3, {"2026-12-16T09:05:07+02:00;pc07;olena;;Легкі;4;nuz99.tx;zz;1;1\r\n",
+                                         // a file number no bank can hold
+                                         "2026-12-16T09:05:07+02:00;pc07;olena;;Легкі;4;nuz9999999999.tx;"
+                                         "0123456789ab;1;1\r\n"});
     folder.AddAnswers(test.AnswersFile(), answers);
     WriteBytes(folder("notes.txt"), "not a journal");
 
@@ -171,15 +174,15 @@ TEST(LoadResults, DamagedLinesAndRepeatedTestsAreNamedAndNotCounted)
     EXPECT_EQ(results.Tests[0].AnswersState, asJoined);  // a damaged line among its answers is no answer of it
     EXPECT_EQ(results.OtherFiles, 1);
     ASSERT_EQ(results.Apart.size(), 3u) << ApartList(results);
-    EXPECT_EQ(results.Apart[0].Where(), "pc07_olena.answers.csv:5");
+    EXPECT_EQ(results.Apart[0].Where(), "pc07_olena.answers.csv:5–6");
     EXPECT_EQ(results.Apart[0].Reason, arDamaged);
     EXPECT_EQ(results.Apart[1].Where(), "pc07_olena.csv:3–4");  // the empty line between is no damage
     EXPECT_EQ(results.Apart[1].Lines, 2);
     EXPECT_EQ(results.Apart[2].Where(), "pc07_olena.csv:6");
     EXPECT_EQ(results.Apart[2].Reason, arDuplicate);
     EXPECT_EQ(results.Apart[2].Detail, "той самий тест, що й у рядку pc07_olena.csv:2");
-    EXPECT_EQ(results.ApartLines(arDamaged), 3);
-    EXPECT_EQ(results.ApartLines(), 4);
+    EXPECT_EQ(results.ApartLines(arDamaged), 4);
+    EXPECT_EQ(results.ApartLines(), 5);
     EXPECT_EQ(results.ForgedLines(), 0);
 }
 
