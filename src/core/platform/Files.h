@@ -57,6 +57,28 @@ TSystemError CheckWriteAccess(const std::string& path);
 // another kind and keep their rights in lists: there it fails.
 TSystemError OwnerOf(const std::string& path, TUserIds& owner);
 
+// Whose a file is, in the terms a report on the journal needs: whether a student's own account
+// made it its own.
+enum TOwnerKind : int {
+    onUser,            // an ordinary account, named in Name
+    onAdministrative,  // root; on Windows SYSTEM, Administrators, TrustedInstaller or a group of
+                       // accounts: nothing a student's account can make a file's owner
+    onUnnamed,         // an account that this computer has no name for (removed, or another
+                       // computer's): only Id tells it
+    onNotKept,         // the system keeps no owner that says who wrote the file: under Wine every
+                       // file is the Linux user's who runs it
+};
+
+struct TFileOwner {
+    TOwnerKind Kind = onNotKept;
+    std::string Name;  // the account's login name, as CurrentLoginName gives it to that account
+    std::string Id;    // what tells accounts apart: "1000" on Linux, "S-1-5-21-…-1001" on Windows
+};
+
+// The owner of the file or folder at path, links followed: on Linux its user, named from the user
+// database; on Windows the owner in its security descriptor, named by the account database.
+TSystemError FileOwnerOf(const std::string& path, TFileOwner& owner);
+
 // A folder held open, so that a folder made in it by name lands in that very folder whatever is
 // renamed meanwhile, and what is done to that folder afterwards is done to it and to nothing a
 // link in its place leads to. It works also for a folder that the user may write to but not list.

@@ -182,6 +182,19 @@ TSystemError OwnerOf(const std::string& path, TUserIds& owner)
     return {};
 }
 
+TSystemError FileOwnerOf(const std::string& path, TFileOwner& owner)
+{
+    owner = TFileOwner();
+    TUserIds ids;
+    if (const TSystemError error = OwnerOf(path, ids))
+        return error;
+    owner.Id = std::to_string(ids.User);
+    const std::optional<std::string> name = UserNameOf(ids.User);
+    owner.Name = name.value_or("");
+    owner.Kind = ids.User == 0 ? onAdministrative : name ? onUser : onUnnamed;
+    return {};
+}
+
 // ---- A folder held open
 
 TOpenFolder::~TOpenFolder()

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "core/platform/Paths.h"
 #include "core/platform/WindowsApi.h"
 
+#include <aclapi.h>
+#include <sddl.h>
 #include <winioctl.h>
 
 namespace {
@@ -349,6 +352,57 @@ TSystemError OwnerOf(const std::string&, TUserIds& owner)
 {
     owner = TUserIds();
     return ErrorOfCode(ERROR_NOT_SUPPORTED);
+}
+
+TSystemError OwnerAccountOf(const std::wstring& name, TFileOwner& owner)
+{
+    owner = TFileOwner();
+    // READ_CONTROL reads the security descriptor; the handle follows links as a read would.
+    const THandle file(::CreateFileW(name.c_str(), READ_CONTROL, ShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid())
+        return LastSystemError();
+    PSID sid = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD status = ::GetSecurityInfo(file.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr,
+                                           nullptr, nullptr, &descriptor);
+    if (status != ERROR_SUCCESS)
+        return ErrorOfCode(status);
+    const std::unique_ptr<void, HLOCAL (*)(HLOCAL)> held(descriptor, &::LocalFree);
+    if (sid == nullptr || !::IsValidSid(sid))
+        return ErrorOfCode(ERROR_INVALID_SID);
+    LPWSTR text = nullptr;
+    if (::ConvertSidToStringSidW(sid, &text)) {
+        owner.Id = Utf8FromWide(text);
+        ::LocalFree(text);
+    }
+    wchar_t account[257] = {};
+    DWORD accountLength = 257;
+    wchar_t domain[257] = {};
+    DWORD domainLength = 257;
+    SID_NAME_USE use = SidTypeUnknown;
+    const bool named = ::LookupAccountSidW(nullptr, sid, account, &accountLength, domain, &domainLength, &use);
+    owner.Name = named ? Utf8FromWide(account) : std::string();
+    // The installer's service account, which owns what an installation put in place.
+    constexpr std::string_view TrustedInstaller = "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+    if (::IsWellKnownSid(sid, WinLocalSystemSid) || ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
+        owner.Id == TrustedInstaller)
+        owner.Kind = onAdministrative;
+    else if (!named)
+        owner.Kind = onUnnamed;
+    else
+        owner.Kind = use == SidTypeUser ? onUser : onAdministrative;  // a group: no single student's
+    return {};
+}
+
+TSystemError FileOwnerOf(const std::string& path, TFileOwner& owner)
+{
+    owner = TFileOwner();
+    // Wine makes every file the Linux user's who runs it and shows some owner of its own choosing.
+    const HMODULE system = ::GetModuleHandleW(L"ntdll.dll");
+    if (system != nullptr && ::GetProcAddress(system, "wine_get_version") != nullptr)
+        return {};
+    return OwnerAccountOf(WideFromUtf8(path), owner);
 }
 
 // ---- A folder held open
