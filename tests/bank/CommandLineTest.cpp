@@ -66,7 +66,7 @@ TEST(BankCommandLine, BadUsageIsRefusedWithExitTwo)
         {{"check", "--questions"}, "невідомий параметр «--questions»"},
         {{"results", "--level"}, "параметрові --level потрібне значення"},
         {{"results", "--all", "--since"}, "параметрові --since потрібне значення"},
-        {{"journal", "on", "--csv"}, "команда journal приймає лише on або off і папку"},
+        {{"journal", "on", "--csv"}, "команда journal приймає лише on, off або ask-name [on|off] і папку"},
         {{"journal", "--replace", "on"}, "невідомий параметр «--replace»"},
         {{"--level", "Nuz"}, "невідомий параметр «--level»"},
     };

@@ -22,7 +22,7 @@ std::string NotForCommand(std::string_view option, std::string_view command)
 
 std::string JournalTakesOnlyOnOff(std::string_view, std::string_view)
 {
-    return "команда journal приймає лише on або off і папку";
+    return "команда journal приймає лише on, off або ask-name [on|off] і папку";
 }
 
 const TCommand* FindCommand(std::string_view name)
@@ -151,6 +151,11 @@ const std::string& HelpText()
       біта, як у Linux, там немає: папка успадковує права батьківської.
       Інсталятор задає їх так, що кожен учень дописує лише у свій файл; у
       переносній папці задайте права самі (див. посібник учителя).
+  rotanik-bank journal ask-name [on|off] [ПАПКА]
+      Показує або змінює, чи запитує програма на початку тесту прізвище та
+      ім'я учня і клас ([Journal] AskName у prog.ini; без налаштування — не
+      запитує). Ім'я потрапляє в журнал і у файл відповідей. Змінювати може
+      той, хто має право записувати prog.ini (учитель).
   rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv | --questions [--json]]
       Показує журнал: таблицю проходжень у хронологічному порядку й підсумок за
       рівнями (кількість проходжень, середня оцінка, скільки разів поставлено
@@ -213,6 +218,11 @@ Usage:
       the folder inherits the rights of its parent. The installer sets them so
       that each student appends only to their own file; in a portable folder set
       them yourself (see the teacher's guide).
+  rotanik-bank journal ask-name [on|off] [FOLDER]
+      Shows or changes whether a test starts by asking the student's name and
+      class ([Journal] AskName in prog.ini; without it, nothing is asked). The
+      name goes into the journal and the answers file. Whoever may write
+      prog.ini (a teacher) may change it.
   rotanik-bank results [FOLDER] [--since DATE] [--level LEVEL] [--csv | --questions [--json]]
       Shows the journal: a table of the runs in the order of time and a summary
       per level (runs, mean grade, how many runs got each grade 0-12). --since

@@ -124,8 +124,10 @@ int JournalOff(const std::string& folder, std::ostream& out, std::ostream& err)
 int RunJournal(const TCall& call)
 {
     const std::vector<std::string>& positional = call.Line.Positional;
+    if (!positional.empty() && positional[0] == "ask-name")
+        return RunJournalAskName(call);
     if (positional.empty() || (positional[0] != "on" && positional[0] != "off"))
-        return UsageError(call.Err, "команді journal потрібно on або off, наприклад: rotanik-bank journal on");
+        return UsageError(call.Err, "команді journal потрібно on, off або ask-name, наприклад: rotanik-bank journal on");
     std::string folder;
     if (const auto failed = ResolveLastFolder(positional, 1, call.DefaultFolder, folder, call.Err))
         return *failed;
