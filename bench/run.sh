@@ -3,7 +3,7 @@
 # window (bench/reference):
 #   - start until the window is mapped and peak resident memory, the two programs alternating;
 #   - Rotanik's CPU use over a stretch of idling: music playing, music stopped, About window open;
-#   - the core benchmarks;
+#   - the core benchmarks, and the results report of a lab's school year (target: under 2 s);
 #   - the long run: whole tests through the real windows, resident memory every 50 tests.
 # Works on a fresh Debian 12 machine: installs what is missing, builds Release in build-bench/.
 #   bench/run.sh [--rounds N] [--idle SECONDS] [--tests N] [--skip-long]
@@ -39,7 +39,7 @@ fi
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target rotanik rotanik_reference rotanik_startwatch \
-  rotanik_bench rotanik_longrun
+  rotanik_bench rotanik_results_bench rotanik_longrun
 
 # Program folders of their own, laid out afresh each time: one as shipped, one whose music file is
 # missing (nothing ever plays: the state after the music has been stopped)...
@@ -66,6 +66,10 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
 echo
 echo "Core benchmarks"
 "$build/bench/rotanik_bench" --benchmark_min_time=0.2
+
+echo
+echo "The results report of a school year: 30 computers, about 200,000 answer rows (target: under 2 s)"
+"$build/bench/rotanik_results_bench" --benchmark_min_time=1
 
 if [[ $long -eq 1 ]]; then
   echo

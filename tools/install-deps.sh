@@ -30,6 +30,9 @@ packages=(
   clang libclang-rt-14-dev
   # test.sh's compiler cache, kept outside the clone, so that a new clone builds in minutes
   ccache
+  # the results report opened, laid out and printed to PDF as a teacher's browser does
+  # (tests/results/check-report-in-browser.py)
+  chromium
 )
 # The Windows build (tools/windows/): the cross-compilers, the libraries' build from Debian's
 # source packages (tools/windows/build-deps.sh), the tests under Wine and the installer.

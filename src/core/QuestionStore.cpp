@@ -107,6 +107,10 @@ TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const
         result.Status = bsNoLock;
         result.Error = error.what();
         return result;
+    } catch (const ESettingsBusy& busy) {
+        result.Status = bsLockBusy;
+        result.Error = busy.what();
+        return result;
     }
     RemoveStaleTemporaries(exeDir);  // what saves killed earlier left behind
 

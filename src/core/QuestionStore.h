@@ -28,7 +28,8 @@ struct TSaveResult {
 using TConfirmReplace = std::function<bool(const std::string& fileName)>;
 
 // exeDir ends with a path separator; text is Windows-1251. Failures of the file write
-// (EFileError) and of the counter write (EIniWriteError) propagate; the lock is released either way.
+// (EFileError), of the counter write (EIniWriteError) and of the wait for the settings lock
+// (ESettingsBusy, before anything is written) propagate; the lock is released either way.
 TSaveResult SaveNewQuestion(const std::string& exeDir, TLevel level, std::string_view text,
                             const TConfirmReplace& confirmReplace);
 
@@ -43,6 +44,7 @@ enum TBatchStatus : int {
     bsSettingsNotAFile,    // a folder or other non-file stands in prog.ini's place; nothing written
     bsSettingsUnreadable,  // prog.ini exists but cannot be read (no access); nothing written
     bsNoLock,         // the settings lock file could be neither created nor opened; nothing written
+    bsLockBusy,       // another held the settings lock too long (Error says who); nothing written
     bsFileFailed,     // a question file could not be written; the ones before it are saved
     bsCounterFailed,  // a question file was written but the counter could not be moved past it
 };

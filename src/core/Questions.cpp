@@ -82,6 +82,11 @@ std::vector<std::string> SplitQuestionText(std::string_view text)
 TQuestion ReadQuestionFile(const std::string& fileName)
 {
     std::string bytes;
+    return ReadQuestionFile(fileName, bytes);
+}
+
+TQuestion ReadQuestionFile(const std::string& fileName, std::string& bytes)
+{
     if (const TSystemError error = ReadWholeFile(fileName, bytes))
         throw EFileError("Cannot open file \"" + fileName + "\". " + SystemReason(error));
     const auto lines = FirstNineLines(bytes);

@@ -37,6 +37,8 @@ std::vector<std::string> SplitQuestionText(std::string_view text);
 
 // Throws EFileError("Cannot open file \"<name>\". <reason>").
 TQuestion ReadQuestionFile(const std::string& fileName);
+// The same, also handing back the file's bytes as they were read.
+TQuestion ReadQuestionFile(const std::string& fileName, std::string& bytes);
 
 // Why a text is no valid question text, in the order the checks run.
 enum TQuestionCheck : int {

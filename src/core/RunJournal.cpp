@@ -7,10 +7,11 @@ TRunJournal::TRunJournal(std::string exeDir) : FWriter(std::make_unique<TJournal
 
 TRunJournal::TRunJournal(std::unique_ptr<TJournalWriter> writer) : FWriter(std::move(writer)) {}
 
-void TRunJournal::RunStarted(const TTestRun& run)
+void TRunJournal::RunStarted(const TTestRun& run, std::string student)
 {
     FRunOpen = true;
     FIndicatorAtStart = run.Indicator;
+    FStudent = std::move(student);
 }
 
 void TRunJournal::RunRestarted()
@@ -23,12 +24,14 @@ void TRunJournal::RunFinished(const TTestRun& run, std::time_t now)
     if (!FRunOpen)
         return;
     FRunOpen = false;
-    FWriter->Submit(RecordOf(run, FIndicatorAtStart, now));
+    FWriter->Submit(TestOf(run, FIndicatorAtStart, FStudent, now));
 }
 
-TJournalRecord TRunJournal::RecordOf(const TTestRun& run, int32_t indicatorAtStart, std::time_t now)
+TFinishedTest TRunJournal::TestOf(const TTestRun& run, int32_t indicatorAtStart, const std::string& student,
+                                  std::time_t now)
 {
-    TJournalRecord record;
+    TFinishedTest test;
+    TJournalRecord& record = test.Journal;
     record.Time = IsoLocalTime(now);
     if (run.Level)
         record.Level = Cp1251ToUtf8(LevelInfo(*run.Level).Caption);
@@ -40,5 +43,27 @@ TJournalRecord TRunJournal::RecordOf(const TTestRun& run, int32_t indicatorAtSta
     record.Seconds = static_cast<int64_t>(run.Indicator) - indicatorAtStart;
     if (record.Seconds < 0)
         record.Seconds = 0;
-    return record;
+    record.Student = student;
+
+    // A run without a level asks no question files; a question whose file could not be read was
+    // never shown and has no row.
+    if (!run.Level)
+        return test;
+    const TLevelInfo& level = LevelInfo(*run.Level);
+    for (int32_t position = 1; position <= QuestionsPerRun; ++position) {
+        const TAskedQuestion& asked = run.Asked[static_cast<std::size_t>(position)];
+        if (asked.Number < 0)
+            continue;
+        TAnswerRecord row;
+        row.Time = record.Time;
+        row.Student = student;
+        row.Level = record.Level;
+        row.Position = position;
+        row.File = level.Prefix + std::to_string(asked.Number) + ".tx";
+        row.Fingerprint = asked.Fingerprint;
+        row.Chosen = asked.Chosen;
+        row.Correct = asked.Chosen != 0 && asked.Correct;
+        test.Answers.push_back(std::move(row));
+    }
+    return test;
 }

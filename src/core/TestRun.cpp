@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/Cp1251.h"
+#include "core/Sha256.h"
 
 namespace {
 
@@ -85,8 +86,10 @@ void TTestRun::Start()
     AnswersEnabled = true;
     DrawOrder();
     Position = 1;
+    Asked = {};
     ReadCurrent(1);  // a missing question file ends the start here; Shown keeps its old value
     Shown = 1;
+    NoteShown();
 }
 
 void TTestRun::SelectAnswer(int option)
@@ -117,6 +120,10 @@ void TTestRun::Accept()
     } else {
         ++WrongBar;
         WrongCount = WrongCount.value_or(0) + 1;
+    }
+    if (Shown >= 1 && Shown <= QuestionsPerRun) {
+        Asked[static_cast<std::size_t>(Shown)].Chosen = Selected;
+        Asked[static_cast<std::size_t>(Shown)].Correct = correct;
     }
     FHost.FieldsChanged();
     try {
@@ -151,6 +158,7 @@ void TTestRun::KeyPressed(char32_t character)
     ++Position;
     ReadCurrent(Position);  // a missing file leaves the previous question on display
     ++Shown;
+    NoteShown();
 }
 
 void TTestRun::Tick()
@@ -210,10 +218,20 @@ void TTestRun::DrawOrder()
 
 void TTestRun::ReadCurrent(int32_t slot)
 {
+    FLastRead = TAskedQuestion();
     if (!Level)
         return;
-    Current = ReadQuestionFile(
-        QuestionFileName(FExeDir, *Level, Drawn[static_cast<std::size_t>(slot)]));
+    const int32_t number = Drawn[static_cast<std::size_t>(slot)];
+    std::string bytes;
+    Current = ReadQuestionFile(QuestionFileName(FExeDir, *Level, number), bytes);
+    FLastRead.Number = number;
+    FLastRead.Fingerprint = QuestionFingerprint(bytes);
+}
+
+void TTestRun::NoteShown()
+{
+    if (Shown >= 1 && Shown <= QuestionsPerRun)
+        Asked[static_cast<std::size_t>(Shown)] = FLastRead;
 }
 
 void TTestRun::Finish()

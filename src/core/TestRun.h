@@ -43,6 +43,16 @@ inline constexpr int32_t QuestionsPerRun = 20;
 inline constexpr int32_t QuestionNumbersDrawn = 21;  // numbers 0 .. 20
 inline constexpr int32_t IndicatorLimit = 489;
 
+// A question as a run asked it, for the journal's answers rows.
+struct TAskedQuestion {
+    int32_t Number = -1;      // the question file's number; -1 where no file was read (no level)
+    std::string Fingerprint;  // QuestionFingerprint of the file's bytes as they were read
+    int Chosen = 0;           // the option accepted for it; 0 while none was
+    bool Correct = false;     // how that option was judged
+
+    bool operator==(const TAskedQuestion&) const = default;
+};
+
 class TTestRun {
 public:
     // The fields start at the main window's design-time values; the window's creation handler then
@@ -82,12 +92,20 @@ public:
     TQuestion Current;
     int Selected = 0;
 
+    // What this run asked and how each was answered, by place in the run: slot i (1 to 20) is the
+    // i-th question shown since the last Start, slot 0 is unused. Kept for the journal only; no
+    // operation reads it. An answer accepted again for a question still on display (after a read
+    // failed) replaces the one before.
+    std::array<TAskedQuestion, QuestionsPerRun + 1> Asked{};
+
 private:
     void DrawOrder();
     void ReadCurrent(int32_t slot);
+    void NoteShown();
     void Finish();
 
     TTestRunHost& FHost;
     std::string FExeDir;
     std::unique_ptr<TRandomSource> FRandom;
+    TAskedQuestion FLastRead;  // the question file read last, for NoteShown
 };

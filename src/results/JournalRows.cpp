@@ -1,56 +1,27 @@
 #include "results/JournalRows.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdio>
 
 #include "banks/LevelName.h"
 #include "core/Errors.h"
 #include "core/Utf8.h"
 #include "core/platform/Files.h"
 #include "core/platform/Paths.h"
+#include "results/ResultsFiles.h"
 
 namespace results {
 namespace {
 
+using detail::Printable;
+
 constexpr std::size_t SkippedShown = 10;
-// A journal file grows by some 80 bytes a test; anything near this size was not written by the
-// program, and reading it whole would only tie up the teacher's memory.
-constexpr std::uint64_t LargestJournalFile = 64 * 1024 * 1024;
-
-bool EndsWithCsv(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    std::string suffix = name.substr(name.size() - 4);
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
-    return suffix == ".csv";
-}
-
-// A file name as it may be shown on a terminal: no control characters, valid UTF-8.
-std::string Printable(const std::string& name)
-{
-    std::u32string text = DecodeUtf8(name);
-    for (char32_t& c : text)
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            c = U'?';
-    return EncodeUtf8(text);
-}
 
 void ReadJournalFile(const std::string& name, const std::string& bytes, TJournalContents& contents)
 {
-    std::size_t start = 0;
-    for (int line = 1; start < bytes.size(); ++line) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string_view text(bytes.data() + start, end - start);
-        start = end + 1;
-        if (line == 1 && text.starts_with(JournalByteOrderMark))
-            text.remove_prefix(JournalByteOrderMark.size());
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
+    detail::ForEachLine(bytes, [&](int line, std::string_view text) {
         if (text.empty() || IsJournalHeader(text))
-            continue;
+            return;
         if (auto record = ParseJournalLine(text)) {
             const int64_t utc = *JournalTimeToUtc(record->Time);
             contents.Rows.push_back({std::move(*record), utc, name, line});
@@ -59,7 +30,7 @@ void ReadJournalFile(const std::string& name, const std::string& bytes, TJournal
             if (contents.SkippedWhere.size() < SkippedShown)
                 contents.SkippedWhere.push_back(Printable(name) + ":" + std::to_string(line));
         }
-    }
+    });
 }
 
 }  // namespace
@@ -77,12 +48,12 @@ TJournalContents ReadJournalFolder(const std::string& resultsFolder)
         // The answers files beside the journal files are read on their own.
         if (IsAnswersFileName(name))
             continue;
-        if (!EndsWithCsv(name) || PathKindOf(path) != pkFile) {
+        if (!detail::EndsWithCsv(name) || PathKindOf(path) != pkFile) {
             ++contents.OtherFiles;
             continue;
         }
         std::uint64_t size = 0;
-        if (!FileSizeOf(path, size) && size > LargestJournalFile) {
+        if (!FileSizeOf(path, size) && size > detail::LargestJournalFile) {
             contents.Unreadable.push_back(Printable(name) + " (завеликий для журналу: " +
                                           std::to_string(size / (1024 * 1024)) + " МБ)");
             continue;
@@ -114,17 +85,91 @@ std::optional<std::string> ParseReportDate(const std::string& text)
     return iso;
 }
 
+namespace {
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// Days since 1970-01-01 of "YYYY-MM-DD", and back.
+std::optional<int64_t> DayNumber(const std::string& day)
+{
+    const auto utc = JournalTimeToUtc(day + "T00:00:00+00:00");
+    if (day.size() != 10 || !utc)
+        return std::nullopt;
+    return *utc / 86400;
+}
+
+std::string DayText(int64_t days)
+{
+    // Civil date from days (the inverse of the journal's own day count).
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shifted = (5 * dayOfYear + 2) / 153;
+    const int64_t day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+    const int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
+    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(year), static_cast<int>(month),
+                  static_cast<int>(day));
+    return text;
+}
+
+}  // namespace
+
+bool MatchesFilter(const TJournalRecord& record, const TResultsFilter& filter)
+{
+    if (!filter.Since.empty() && record.Time.compare(0, 10, filter.Since) < 0)
+        return false;
+    if (!filter.Until.empty() && record.Time.compare(0, 10, filter.Until) > 0)
+        return false;
+    if (filter.Level && record.Level != banks::LevelCaption(*filter.Level))
+        return false;
+    const std::optional<TStudent> student = SplitStudentField(record.Student);
+    if (const std::string_view wanted = Trimmed(filter.Class); !wanted.empty())
+        if (!student || FoldCase(student->Class) != FoldCase(wanted))
+            return false;
+    if (const std::string_view wanted = Trimmed(filter.Name); !wanted.empty())
+        if (FoldCase(student ? student->Name : record.Login).find(FoldCase(wanted)) == std::string::npos)
+            return false;
+    return true;
+}
+
 std::vector<TJournalRow> FilterRows(const std::vector<TJournalRow>& rows, const TResultsFilter& filter)
 {
     std::vector<TJournalRow> kept;
-    for (const TJournalRow& row : rows) {
-        if (!filter.Since.empty() && row.Record.Time.compare(0, 10, filter.Since) < 0)
-            continue;
-        if (filter.Level && row.Record.Level != banks::LevelCaption(*filter.Level))
-            continue;
-        kept.push_back(row);
-    }
+    for (const TJournalRow& row : rows)
+        if (MatchesFilter(row.Record, filter))
+            kept.push_back(row);
     return kept;
+}
+
+std::optional<TPeriod> WeekOf(const std::string& day)
+{
+    const auto days = DayNumber(day);
+    if (!days)
+        return std::nullopt;
+    // 1970-01-01 was a Thursday: Monday is three days on from it in the week's count.
+    const int64_t monday = *days - ((*days + 3) % 7 + 7) % 7;
+    return TPeriod{DayText(monday), DayText(monday + 6)};
+}
+
+std::optional<TPeriod> SemesterOf(const std::string& day)
+{
+    if (!DayNumber(day))
+        return std::nullopt;
+    const std::string year = day.substr(0, 4);
+    if (day.compare(5, 2, "09") >= 0)
+        return TPeriod{year + "-09-01", year + "-12-31"};
+    return TPeriod{year + "-01-01", year + "-08-31"};
 }
 
 }  // namespace results

@@ -73,3 +73,10 @@ void ShowApplicationError(const QString& message)
 {
     ShowBox(QMessageBox::Critical, ApplicationTitle(), ApplicationErrorText(message), false);
 }
+
+QString SettingsBusyBoxText(const std::exception& busy, const QString& notDone)
+{
+    return QString::fromUtf8(busy.what()) + QStringLiteral("\n\n") + notDone +
+           QStringLiteral(" Спробуйте ще раз за хвилину. Якщо не допоможе, закрийте програму, що тримає файл, "
+                          "або зверніться до адміністратора.");
+}

@@ -13,6 +13,10 @@ void ShowErrorBox(const QString& text);
 // Caption "Confirm", question icon, buttons "&Yes" (default) and "&No" (Esc); true on Yes.
 bool ConfirmBox(const QString& text);
 
+// The box for settings that another held too long: what it says, then what was not done, then
+// what the teacher can do.
+QString SettingsBusyBoxText(const std::exception& busy, const QString& notDone);
+
 // The application title: the executable's file name without its folder, cut at its first full
 // stop, every letter after the first in lower case (the executable "rotanik" gives "rotanik",
 // "ROTANIK.EXE" would give "Rotanik").

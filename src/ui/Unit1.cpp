@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include <ctime>
 #include <functional>
 
+#include "core/JournalSettings.h"
 #include "core/RunJournal.h"
 #include "media/SoundPlayer.h"
 #include "ui/AboutEntry.h"
@@ -39,6 +41,7 @@
 #include "ui/ProgramFolder.h"
 #include "ui/Shape.h"
 #include "ui/Startup.h"
+#include "ui/StudentNameDialog.h"
 #include "ui/TextCodec.h"
 #include "ui/ToolIcons.h"
 #include "ui/Unit4.h"
@@ -150,6 +153,8 @@ TForm1::TForm1()
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    // The same tick looks at what the journal's thread last said: a glance, never a wait.
+    connect(Timer2, &QTimer::timeout, this, &TForm1::UpdateJournalNote);
     // The same tick lets the sound output rest once nothing has been heard for a while, so a
     // program that sits idle after its music or the last answer sound wakes only for its clock.
     connect(Timer2, &QTimer::timeout, this, [this] {
@@ -331,6 +336,16 @@ void TForm1::CreateControls(QWidget* client)
     // The clock's panel paints its whole face itself, so its tick repaints that panel alone and
     // not the window's background behind it.
     StatusPanel3->setAutoFillBackground(true);
+    // In the bar's free end, past the clock; it never takes the focus, which the window keeps for
+    // the test's keys.
+    JournalNote = new QToolButton(StatusBar1);
+    JournalNote->setAutoRaise(true);
+    JournalNote->setFocusPolicy(Qt::NoFocus);
+    JournalNote->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    JournalNote->setIconSize(QSize(14, 14));
+    JournalNote->setGeometry(536, 1, 19, 18);
+    JournalNote->hide();
+    connect(JournalNote, &QToolButton::clicked, this, &TForm1::JournalNoteClick);
 
     setTabOrder(Memo1, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2);
@@ -463,11 +478,29 @@ void TForm1::N10Click()
 void TForm1::N11Click()
 {
     const bool available = FTestRun->StartEnabled;
+    // The name is asked before the start, so the test's clock runs only once it is given.
+    std::optional<std::string> student = std::string();
+    if (available) {
+        RunHandler([&] { student = AskStudent(); });
+        if (!student)
+            return;  // cancelled: no test
+    }
     EngineOperation([this] { FTestRun->Start(); });
     // The start got past stopping the music (it closed the start command and set the counts to
     // 0), also when its first question file then failed: a run has begun.
     if (available && !FTestRun->StartEnabled)
-        FJournal->RunStarted(*FTestRun);
+        FJournal->RunStarted(*FTestRun, *student);
+}
+
+std::optional<std::string> TForm1::AskStudent()
+{
+    // Read at every start, so a teacher's change counts from the next test on. Off, as it is
+    // unless a teacher switched it on, the start goes on exactly as without a journal.
+    if (!ReadAskName(ExeDir))
+        return std::string();
+    if (!FStudentDialog)
+        FStudentDialog = new TStudentNameDialog(this);
+    return FStudentDialog->Ask();
 }
 
 void TForm1::N12Click()
@@ -539,6 +572,24 @@ void TForm1::Timer2Timer()
     const QString now = QLocale::system().toString(QTime::currentTime(), FClockFormat);
     if (now != StatusPanel3->text())
         StatusPanel3->setText(now);
+}
+
+void TForm1::UpdateJournalNote()
+{
+    const QString text = QString::fromStdString(JournalStateText(FJournal->Writer().State()));
+    if (text == FJournalNoteText)
+        return;
+    FJournalNoteText = text;
+    // The sign has no text of its own: what its tooltip shows is what a screen reader reads.
+    JournalNote->setToolTip(text);
+    JournalNote->setAccessibleName(text);
+    JournalNote->setVisible(!text.isEmpty());
+}
+
+void TForm1::JournalNoteClick()
+{
+    if (!FJournalNoteText.isEmpty())
+        ShowWarningBox(FJournalNoteText);
 }
 
 void TForm1::FormCloseQuery(bool& canClose)
@@ -635,6 +686,9 @@ void TForm1::showEvent(QShowEvent* event)
         FCentred = true;
         // In the message loop's next round, when the window has been mapped.
         QTimer::singleShot(0, this, [this] { FSoundPlayer->HoldBackOutput(false); });
+        // Rows that waited from an earlier run go in now, on the journal's thread, once the
+        // window has settled.
+        QTimer::singleShot(std::chrono::seconds(2), this, [this] { FJournal->Writer().CatchUp(); });
         if (const QScreen* display = screen()) {
             const QRect area = display->availableGeometry();
             move(area.x() + (area.width() - OuterWidth) / 2,

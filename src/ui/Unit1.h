@@ -4,6 +4,7 @@
 // (sounds, warnings, the results window) as its host.
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/TestRun.h"
@@ -23,6 +24,7 @@ class TPicture;
 class TRunJournal;
 class TShape;
 class TSoundPlayer;
+class TStudentNameDialog;
 
 class TForm1 : public QMainWindow, public TTestRunHost {
     Q_OBJECT
@@ -81,6 +83,9 @@ public:
     QLabel* StatusPanel1;  // the run's status
     QLabel* StatusPanel2;  // the level's status text
     QLabel* StatusPanel3;  // the clock
+    // Beyond the three panels, and only while journal rows wait or were lost: a warning sign whose
+    // tooltip, accessible name and click say why. Hidden otherwise, so the window looks as always.
+    QToolButton* JournalNote;
     QTimer* Timer1;        // the test run's one-second clock
     QTimer* Timer2;        // the status-bar clock
 
@@ -111,6 +116,7 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void FormCloseQuery(bool& canClose);
+    void JournalNoteClick();
 
     // TTestRunHost
     void StopMusic() override;
@@ -131,6 +137,10 @@ private:
     void CreateControls(QWidget* client);
     void UpdateControls();
     void ShowQuestion(const TQuestion& question);
+    void UpdateJournalNote();
+    // Where the journal asks for names: the student's name and class, or nothing when the
+    // student cancelled; an empty field where names are not asked.
+    std::optional<std::string> AskStudent();
     // Runs one engine operation as a handler: failures are reported, and the controls are brought
     // up to date however the operation ended.
     template <class F>
@@ -139,6 +149,8 @@ private:
     std::unique_ptr<TSoundPlayer> FSoundPlayer;
     std::unique_ptr<TTestRun> FTestRun;
     std::unique_ptr<TRunJournal> FJournal;  // the results journal, when the teacher keeps one
+    TStudentNameDialog* FStudentDialog = nullptr;  // made when first needed
+    QString FJournalNoteText;
     TQuestion FShownQuestion;       // what the question box and the options show now
     QString FNoLevelCaption;        // the level label with no level: empty until the first restart
     QString FClockFormat;           // the system's long time format, worked out once

@@ -18,6 +18,7 @@
 
 #include "core/Errors.h"
 #include "core/QuestionStore.h"
+#include "core/SettingsLock.h"
 #include "core/platform/Files.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
@@ -362,11 +363,18 @@ void TForm2::SaveAsNewQuestion()
         return;
     }
     // A failure to write the file or the counters ends the save in the application's error box.
-    const TSaveResult result =
-        SaveNewQuestion(FExeDir, CheckedLevel(), *bytes, [](const std::string& fileName) {
+    // Another copy, or anybody, holding the settings lock for long gets a box of its own: the
+    // save waited a bounded time and wrote nothing.
+    TSaveResult result;
+    try {
+        result = SaveNewQuestion(FExeDir, CheckedLevel(), *bytes, [](const std::string& fileName) {
             return ConfirmBox(QStringLiteral("Файл питання \"%1\" вже існує. Замінити його?")
                                   .arg(QString::fromStdString(fileName)));
         });
+    } catch (const ESettingsBusy& busy) {
+        ShowErrorBox(SettingsBusyBoxText(busy, QStringLiteral("Питання не записано.")));
+        return;
+    }
     if (result.Status == ssInvalid)
         ShowErrorBox(InvalidTextMessage);
 }

@@ -7,6 +7,7 @@
 
 #include "core/EditorPassword.h"
 #include "core/Password.h"
+#include "core/SettingsLock.h"
 #include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/MessageBoxes.h"
@@ -80,8 +81,14 @@ void TForm7::AcceptNewPassword()
     if (Form2)
         Form2->ShowModal();
     // A failed write ends the handler in the application's error box: the dialog stays open with
-    // both fields as typed, and the next "Прийняти" tries again.
-    StoreEditorPassword(ProgramFolder(), stored);
+    // both fields as typed, and the next "Прийняти" tries again. So does a settings lock held too
+    // long, in a box of its own.
+    try {
+        StoreEditorPassword(ProgramFolder(), stored);
+    } catch (const ESettingsBusy& busy) {
+        ShowErrorBox(SettingsBusyBoxText(busy, QStringLiteral("Пароль не збережено.")));
+        return;
+    }
     // Stored: the typed password is kept nowhere, not even in the hidden dialog's fields.
     Edit1->clear();
     Edit2->clear();

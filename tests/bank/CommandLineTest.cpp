@@ -56,10 +56,17 @@ TEST(BankCommandLine, BadUsageIsRefusedWithExitTwo)
         {{"check", "--json=yes"}, "невідомий параметр «--json=yes»"},
         {{"import", "--all", "Nuz", "in.txt"}, "параметр --all не стосується команди import"},
         {{"export", "--json", "--replace", "Nuz"}, "параметр --json не стосується команди export"},
-        {{"results", "--json"}, "невідомий параметр «--json»"},
+        {{"results", "--json"}, "параметр --json діє лише разом з --questions"},
+        {{"results", "--questions", "--csv"}, "параметри --csv і --questions разом не діють"},
+        {{"results", "--html", "x.html"}, "параметр --html не стосується команди results"},
+        {{"report"}, "вкажіть файл звіту"},
+        {{"report", "--html"}, "параметрові --html потрібне значення"},
+        {{"report", "--html", "x.html", "--questions"}, "параметр --questions не стосується команди report"},
+        {{"report", "--html", "x.html", "--replace"}, "невідомий параметр «--replace»"},
+        {{"check", "--questions"}, "невідомий параметр «--questions»"},
         {{"results", "--level"}, "параметрові --level потрібне значення"},
         {{"results", "--all", "--since"}, "параметрові --since потрібне значення"},
-        {{"journal", "on", "--csv"}, "команда journal приймає лише on або off і папку"},
+        {{"journal", "on", "--csv"}, "команда journal приймає лише on, off або ask-name [on|off] і папку"},
         {{"journal", "--replace", "on"}, "невідомий параметр «--replace»"},
         {{"--level", "Nuz"}, "невідомий параметр «--level»"},
     };
@@ -74,7 +81,7 @@ TEST(BankCommandLine, BadUsageIsRefusedWithExitTwo)
 // The command table and the help tell the same story: every command is in the help with its usage.
 TEST(BankCommandLine, EveryCommandIsInTheHelp)
 {
-    ASSERT_EQ(bank::CommandTable().size(), 5u);
+    ASSERT_EQ(bank::CommandTable().size(), 6u);
     for (const bank::TCommand& command : bank::CommandTable()) {
         EXPECT_NE(bank::HelpText().find("\n  " + std::string(command.Usage) + "\n"), std::string::npos) << command.Usage;
         for (const std::string_view option : command.Takes)

@@ -59,7 +59,8 @@ TEST(ResultsReport, FiltersAndMergedCsv)
 {
     TBankFolder folder;
     WriteFixtureJournal(folder);
-    WriteBytes(folder / "Results/pc09_x.csv", Bom + Header + "2026-12-17T08:00:00+02:00;pc09;=1+1;Складні;0;20;0;5\r\n");
+    WriteBytes(folder / ("Results/" + JournalFileName("pc09", "=1+1")),
+               Bom + Header + "2026-12-17T08:00:00+02:00;pc09;=1+1;Складні;0;20;0;5\r\n");
 
     const TRun medium = folder.Run({"results", "--level", "ser", "--since", "16.12.2026"});
     EXPECT_EQ(medium.Status, 0);

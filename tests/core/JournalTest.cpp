@@ -397,9 +397,9 @@ protected:
     } FHost;
     TTestRun FRun{FHost, "/nonexistent/"};
     std::shared_ptr<TCollected> FCollected = std::make_shared<TCollected>();
-    TRunJournal FJournal{std::make_unique<TJournalWriter>([c = FCollected](const TJournalRecord& row) {
+    TRunJournal FJournal{std::make_unique<TJournalWriter>([c = FCollected](const TFinishedTest& test) {
         std::lock_guard lock(c->Mutex);
-        c->Rows.push_back(row);
+        c->Rows.push_back(test.Journal);
     })};
 
     void Start(int32_t indicator)
@@ -467,16 +467,16 @@ TEST(JournalWriter, RowsAreWrittenInOrderOffTheCallersThread)
     std::mutex mutex;
     std::vector<int64_t> seen;
     std::thread::id writerThread;
-    TJournalWriter writer([&](const TJournalRecord& row) {
+    TJournalWriter writer([&](const TFinishedTest& test) {
         std::lock_guard lock(mutex);
-        seen.push_back(row.Seconds);
+        seen.push_back(test.Journal.Seconds);
         writerThread = std::this_thread::get_id();
     });
     EXPECT_TRUE(writer.WaitIdle(std::chrono::milliseconds(0)));  // nothing handed over yet
     for (int i = 0; i < 50; ++i) {
-        TJournalRecord row;
-        row.Seconds = i;
-        writer.Submit(row);
+        TFinishedTest test;
+        test.Journal.Seconds = i;
+        writer.Submit(test);
     }
     ASSERT_TRUE(writer.WaitIdle(std::chrono::seconds(5)));
     std::lock_guard lock(mutex);
@@ -491,12 +491,12 @@ TEST(JournalWriter, AWriteThatHangsHoldsNeitherTheCallerNorTheEnd)
     auto release = std::make_shared<std::atomic<bool>>(false);
     const auto begun = std::chrono::steady_clock::now();
     {
-        TJournalWriter writer([release](const TJournalRecord&) {
+        TJournalWriter writer([release](const TFinishedTest&) {
             while (!release->load())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
-        writer.Submit(TJournalRecord{});
-        writer.Submit(TJournalRecord{});
+        writer.Submit(TFinishedTest{});
+        writer.Submit(TFinishedTest{});
         EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(500));
         EXPECT_FALSE(writer.WaitIdle(std::chrono::milliseconds(20)));
     }  // the end waits ExitWait at most, then leaves the worker behind

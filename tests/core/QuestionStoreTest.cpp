@@ -153,7 +153,7 @@ TEST(QuestionStore, ReplacingIsAskedWithTheSettingsLockReleasedAndOnlyOnce)
     {
         // The look at the lock below sees the program's own.
         TFileLock held;
-        ASSERT_FALSE(held.Acquire(folder / "prog.ini.lock"));
+        ASSERT_EQ(held.Acquire(folder / "prog.ini.lock", std::chrono::seconds(5)).Outcome, loHad);
         ASSERT_FALSE(LockIsFree(folder / "prog.ini.lock"));
     }
 

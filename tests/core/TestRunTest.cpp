@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <set>
 
 #include "FileFixture.h"
 #include "core/Cp1251.h"
 #include "core/Errors.h"
+#include "core/Sha256.h"
 #include "core/TestRun.h"
 
 namespace {
@@ -582,3 +584,79 @@ INSTANTIATE_TEST_SUITE_P(
         TFlagCase{"EmptyFile", "", {false, false, false}},
         TFlagCase{"CutShortBeforeTheLastFlag", "Q\r\n\r\n\r\nA\r\n1\r\nB\r\n1\r\nC", {true, true, false}}),
     [](const ::testing::TestParamInfo<TFlagCase>& info) { return std::string(info.param.Name); });
+
+// What the run keeps for the journal's answers rows: each shown question's file and the
+// fingerprint of the bytes it read, the option accepted and its verdict. The selection carried
+// over from the question before counts as that question's answer, and a test finished before its
+// last answer leaves that question without one.
+TEST_F(TestRunTest, AskedKeepsEachShownQuestionAndItsAcceptedAnswer)
+{
+    // Question 20 gets bytes of its own, with a line past the ninth, which the test shows as it
+    // shows any other: only the fingerprint tells it from its earlier text.
+    const std::string edited = "Q20\r\n\r\n\r\nA\r\n0\r\nB\r\n0\r\nC\r\n1\r\nnote\r\n";
+    WriteBytes(QuestionFileName(ExeDir.Path(), lvEasy, 20), edited);
+    StartEasy();
+    const std::array<TAskedQuestion, 21> empty{};
+    EXPECT_EQ(Run.Asked[1].Number, 20);
+    EXPECT_EQ(Run.Asked[1].Fingerprint, QuestionFingerprint(edited));
+    EXPECT_EQ(Run.Asked[1].Chosen, 0);
+    EXPECT_TRUE(std::equal(Run.Asked.begin() + 2, Run.Asked.end(), empty.begin() + 2));
+
+    AnswerAndGoOn(true);  // question 20: option 3
+    // Question 19 (option 2 correct), accepted without a new click: option 3 carried over.
+    Run.Accept();
+    Run.KeyPressed(13);
+    for (int i = 3; i < 20; ++i)
+        AnswerAndGoOn(i % 2 == 0);
+    ASSERT_EQ(Run.Shown, 20);
+    Run.KeyPressed(U'x');  // finished before the twentieth answer
+
+    EXPECT_EQ(Run.Asked[1], (TAskedQuestion{20, QuestionFingerprint(edited), 3, true}));
+    const std::string q19 = ReadBytes(QuestionFileName(ExeDir.Path(), lvEasy, 19));
+    EXPECT_EQ(Run.Asked[2], (TAskedQuestion{19, QuestionFingerprint(q19), 3, false}));
+    int correct = 0;
+    for (int slot = 1; slot <= 20; ++slot) {
+        const TAskedQuestion& asked = Run.Asked[static_cast<std::size_t>(slot)];
+        EXPECT_EQ(asked.Number, 21 - slot) << slot;
+        EXPECT_EQ(asked.Fingerprint.size(), 12u) << slot;
+        correct += asked.Correct ? 1 : 0;
+    }
+    EXPECT_EQ(Run.Asked[20].Chosen, 0);
+    EXPECT_EQ(correct, *Run.CorrectCount);
+
+    // The twentieth answer accepted after the finish counts, as it counts in the counts.
+    Run.SelectAnswer(CorrectOption(1));
+    Run.Accept();
+    EXPECT_EQ(Run.Asked[20], (TAskedQuestion{1, Run.Asked[20].Fingerprint, CorrectOption(1), true}));
+
+    // The next start begins a new record.
+    Run.Restart();
+    StartEasy();
+    EXPECT_TRUE(std::equal(Run.Asked.begin() + 2, Run.Asked.end(), empty.begin() + 2));
+}
+
+// A question whose file could not be read was never shown: its place in the record stays with the
+// question still on display, which may be accepted again.
+TEST_F(TestRunTest, AskedSkipsAQuestionThatCouldNotBeRead)
+{
+    RemoveQuestion(19);
+    StartEasy();
+    EXPECT_THROW(AnswerAndGoOn(true), EFileError);  // question 20; the Enter fails to read 19
+    EXPECT_EQ(Run.Shown, 1);
+    EXPECT_EQ(Run.Asked[2].Number, -1);
+    Run.SelectAnswer(1);
+    Run.Accept();  // question 20 again
+    EXPECT_EQ(Run.Asked[1].Number, 20);
+    EXPECT_EQ(Run.Asked[1].Chosen, 1);
+    Run.KeyPressed(13);  // question 18
+    EXPECT_EQ(Run.Asked[2].Number, 18);
+}
+
+// Without a level no file is read: the places are there, with no file.
+TEST_F(TestRunTest, AskedWithoutALevelNamesNoFile)
+{
+    Run.StartEnabled = true;
+    Run.SetRandomSource(std::make_unique<TScriptedRandom>(Descending()));
+    Run.Start();
+    EXPECT_EQ(Run.Asked[1], TAskedQuestion{});
+}

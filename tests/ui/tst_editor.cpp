@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,7 +16,9 @@
 #include <QTextBlock>
 #include <QToolTip>
 
+#include "FileFixture.h"
 #include "support/KeyTyping.h"
+#include "support/ModalHelpers.h"
 #include "support/ModalScript.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/TestSystem.h"
@@ -378,6 +381,37 @@ private slots:
         QCOMPARE(script.Messages, QStringList{"Unable to write to " + FFolder->Path("prog.ini") + "."});
         QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(text));
         QCOMPARE(Form2->MemoText(), text);
+    }
+
+    // Somebody keeps the settings lock (a student can open prog.ini.lock): the save waits its few
+    // seconds, then says in a box of its own that the settings are busy and that nothing was saved,
+    // with the text kept; the next save, once the lock is free, goes through.
+    void aSettingsLockKeptTooLongIsReportedNotWaitedFor()
+    {
+        TExclusiveHold hold(FFolder->Path("prog.ini.lock").toStdString());
+        QVERIFY(hold.Held());
+        const QString text = Question("Q", "1", "0", "0");
+        Form2->SetMemoText(text);
+        TMessageBoxAnswerer boxes;
+        Form2->Button1Click();
+        QCOMPARE(boxes.Seen().size(), 1);
+        const TSeenMessageBox& box = boxes.Seen()[0];
+        QCOMPARE(box.Caption, QStringLiteral("Error"));
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QVERIFY2(box.Text.startsWith(QStringLiteral("Налаштування програми зараз зайняті: файл блокування «%1» "
+                                                    "довше ніж 5 с утримує ")
+                                         .arg(FFolder->Path("prog.ini.lock"))),
+                 qPrintable(box.Text));
+        QVERIFY2(box.Text.contains(QStringLiteral("\n\nПитання не записано. Спробуйте ще раз за хвилину.")),
+                 qPrintable(box.Text));
+        QVERIFY(!FFolder->Exists("Nuz/nuz0.tx"));
+        QVERIFY(!FFolder->Exists("prog.ini"));
+        QCOMPARE(Form2->MemoText(), text);
+
+        hold.Release();
+        Form2->Button1Click();
+        QCOMPARE(boxes.Seen().size(), 1);
+        QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(text));
     }
 
     void openDialogFilters()

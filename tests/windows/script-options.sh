@@ -16,6 +16,7 @@ cases=(
   "tools/windows/wine-run.sh|--prefix $tmp/wine --timeout soon -- x.exe|whole seconds"
   "tools/windows/wine-run.sh|--prefix $tmp/wine --|no program"
   "tools/windows/wine-run.sh|-- x.exe|no Wine prefix"
+  "tools/windows/wine-run.sh|--prefix $tmp/wine --prepare -- x.exe|--prepare runs no program"
   "tools/windows/build-deps.sh|--prefx|usage:"
   "tools/windows/build-deps.sh|--prefix --keys|usage:"
   "tools/install-deps.sh|--window|usage:"

@@ -13,7 +13,7 @@ namespace {
 // command refuses an option of its own kind that it does not take with a word of why; an option of
 // the other kind is unknown to it, as is any option to a command that does not exist.
 const std::vector<std::string_view> BankOptions = {"--json", "--replace", "--all", "--skip-invalid"};
-const std::vector<std::string_view> JournalOptions = {"--csv", "--since", "--level"};
+const std::vector<std::string_view> JournalOptions = {"--csv", "--since", "--level", "--questions", "--html"};
 
 std::string NotForCommand(std::string_view option, std::string_view command)
 {
@@ -22,7 +22,7 @@ std::string NotForCommand(std::string_view option, std::string_view command)
 
 std::string JournalTakesOnlyOnOff(std::string_view, std::string_view)
 {
-    return "команда journal приймає лише on або off і папку";
+    return "команда journal приймає лише on, off або ask-name [on|off] і папку";
 }
 
 const TCommand* FindCommand(std::string_view name)
@@ -78,8 +78,10 @@ const std::vector<TCommand>& CommandTable()
         {"export", "rotanik-bank export РІВЕНЬ [ПАПКА] [--all]", {"--all"}, {"--json", "--replace", "--skip-invalid"},
          NotForCommand, RunExport},
         {"journal", "rotanik-bank journal on|off [ПАПКА]", {}, JournalOptions, JournalTakesOnlyOnOff, RunJournal},
-        {"results", "rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]", JournalOptions, {},
-         NotForCommand, RunResults},
+        {"results", "rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv | --questions [--json]]",
+         {"--csv", "--since", "--level", "--questions", "--json"}, {"--html"}, NotForCommand, RunResults},
+        {"report", "rotanik-bank report [ПАПКА] --html ФАЙЛ [--since ДАТА] [--level РІВЕНЬ]",
+         {"--html", "--since", "--level"}, {"--csv", "--questions", "--json"}, NotForCommand, RunReport},
     };
     return table;
 }
@@ -149,12 +151,27 @@ const std::string& HelpText()
       біта, як у Linux, там немає: папка успадковує права батьківської.
       Інсталятор задає їх так, що кожен учень дописує лише у свій файл; у
       переносній папці задайте права самі (див. посібник учителя).
-  rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]
+  rotanik-bank journal ask-name [on|off] [ПАПКА]
+      Показує або змінює, чи запитує програма на початку тесту прізвище та
+      ім'я учня і клас ([Journal] AskName у prog.ini; без налаштування — не
+      запитує). Ім'я потрапляє в журнал і у файл відповідей. Змінювати може
+      той, хто має право записувати prog.ini (учитель).
+  rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv | --questions [--json]]
       Показує журнал: таблицю проходжень у хронологічному порядку й підсумок за
       рівнями (кількість проходжень, середня оцінка, скільки разів поставлено
       кожну оцінку 0–12). --since — лише від дати (РРРР-ММ-ДД або ДД.ММ.РРРР),
       --level — лише один рівень, --csv — один об'єднаний файл CSV у стандартний
-      вивід.
+      вивід. З --questions — статистика питань: скільки разів на кожне питання
+      відповідали, легкість (частка правильних відповідей), розрізнення (чи
+      частіше відповідають правильно ті, хто краще склав решту тесту), скільки
+      разів вибрано кожен варіант і позначки з порадою, що робити; з --json —
+      те саме для скриптів. Рядки, у яких комп'ютер чи користувач не збігаються
+      з назвою файлу або з його власником, не враховуються й перелічуються як
+      чужі або підроблені.
+  rotanik-bank report [ПАПКА] --html ФАЙЛ [--since ДАТА] [--level РІВЕНЬ]
+      Записує звіт для браузера й друку (один файл HTML): оцінки за рівнями з
+      діаграмами, учнів, питання — ті, що потребують уваги, спершу — і рядки,
+      не враховані у звіті.
   rotanik-bank --help
       Ця довідка.
 
@@ -201,11 +218,26 @@ Usage:
       the folder inherits the rights of its parent. The installer sets them so
       that each student appends only to their own file; in a portable folder set
       them yourself (see the teacher's guide).
-  rotanik-bank results [FOLDER] [--since DATE] [--level LEVEL] [--csv]
+  rotanik-bank journal ask-name [on|off] [FOLDER]
+      Shows or changes whether a test starts by asking the student's name and
+      class ([Journal] AskName in prog.ini; without it, nothing is asked). The
+      name goes into the journal and the answers file. Whoever may write
+      prog.ini (a teacher) may change it.
+  rotanik-bank results [FOLDER] [--since DATE] [--level LEVEL] [--csv | --questions [--json]]
       Shows the journal: a table of the runs in the order of time and a summary
       per level (runs, mean grade, how many runs got each grade 0-12). --since
       keeps runs from that date on (YYYY-MM-DD or DD.MM.YYYY), --level one
-      level, --csv prints one merged CSV file to standard output.
+      level, --csv prints one merged CSV file to standard output. --questions
+      shows each question's statistics instead: answers, facility (the share
+      answered right), discrimination (whether those who did better on the rest
+      of the test got it right more often), how often each option was chosen,
+      and flags that say what to do; --json prints them for scripts. Rows whose
+      computer or login does not match their file's name or owner are not
+      counted and are listed as foreign or forged.
+  rotanik-bank report [FOLDER] --html FILE [--since DATE] [--level LEVEL]
+      Writes a report for a browser and for paper (one HTML file): the grades
+      per level with charts, the students, the questions (those that need
+      attention first) and the rows the report does not count.
   rotanik-bank --help
       This help.
 
@@ -235,9 +267,10 @@ int RunBankTool(const std::vector<std::string>& args, const std::string& default
     if (const std::optional<std::string> problem = OptionProblem(line, command))
         return UsageError(err, *problem);
     if (line.Command.empty())
-        return UsageError(err, "не вказано команду: check, import, export, journal або results");
+        return UsageError(err, "не вказано команду: check, import, export, journal, results або report");
     if (!command)
-        return UsageError(err, "невідома команда «" + line.Command + "»; можна: check, import, export, journal, results");
+        return UsageError(err, "невідома команда «" + line.Command +
+                                   "»; можна: check, import, export, journal, results, report");
     return command->Run({line, defaultFolder, out, err});
 }
 

@@ -4,6 +4,7 @@
 
 #include "bank/BankTool.h"
 #include "bank/JournalCommands.h"
+#include "bank/JsonText.h"
 #include "banks/BankCheck.h"
 #include "banks/LevelName.h"
 #include "core/TestRun.h"
@@ -41,27 +42,6 @@ const char* SeverityMark(TSeverity severity)
         break;
     }
     return "до відома";
-}
-
-// Strings reach JSON as valid UTF-8: file names from the disk may hold any bytes.
-std::string JsonString(std::string_view text)
-{
-    const std::string utf8 = IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text));
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (b < 0x20 || b == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(b));
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 template <typename Number>

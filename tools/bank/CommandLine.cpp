@@ -13,7 +13,8 @@ struct TOptionForm {
 // Every option of every command; which command takes which is the command table's.
 constexpr TOptionForm OptionForms[] = {
     {"--json", false}, {"--replace", false}, {"--skip-invalid", false}, {"--all", false},
-    {"--csv", false},  {"--since", true},    {"--level", true},
+    {"--csv", false},  {"--since", true},    {"--level", true},   {"--questions", false},
+    {"--html", true},
 };
 
 const TOptionForm* FormOf(std::string_view name)

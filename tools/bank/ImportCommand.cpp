@@ -113,6 +113,8 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
         return notSaved("Не вдається створити файл блокування " + SettingsLockFileName(folder) +
                         LockFileReason(SettingsLockFileName(folder)) +
                         ", без якого лічильники не можна безпечно змінити. Перевірте, чи маєте право записувати в папку програми.");
+    case bsLockBusy:
+        return notSaved(result.Error + " Спробуйте ще раз трохи згодом.");
     case bsSettingsNotAFile:
         return notSaved("prog.ini у папці програми " + folder +
                         " — не файл (можливо, папка), тож лічильників не можна ні прочитати, ні записати. "

@@ -13,6 +13,10 @@ cd "$(dirname "$0")/../.."
 tools/windows/build.sh
 build=${ROTANIK_WINDOWS_BUILD:-build-windows}
 
+# The build's Wine prefix is made before ctest lists the tests, which runs every test program: a
+# fresh clone's first program would otherwise spend its listing's time limit on making it.
+tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --prepare
+
 # Every test has a time limit: a modal box under Wine waits for ever. The window tests set their
 # own; the runner (tools/windows/wine-run.sh) stops a program a little earlier.
 set +e

@@ -4,6 +4,7 @@
 # run every test program through it.
 #
 #   wine-run.sh --prefix DIR --dlls DIR:DIR... [--qttest] [--timeout S] -- PROGRAM.exe [ARGS...]
+#   wine-run.sh --prefix DIR --prepare
 #
 # --prefix  the Wine prefix, made on first use (wineboot -i) with what the windows need: the
 #           Liberation and DejaVu fonts the Linux build uses in Windows' font folder, and
@@ -15,6 +16,9 @@
 #           output is not a console, so its output goes to a file that is printed afterwards
 # --timeout seconds before the program is killed (a modal box never closes by itself); default
 #           ROTANIK_WINE_TIMEOUT or 300
+# --prepare makes the prefix and starts its server, and runs nothing: the suite does this first, so
+#           that making the prefix (a minute or more on a busy machine) counts against no test's
+#           or test listing's time limit
 #
 # The programs see a Ukrainian Windows (locale uk-UA, code page 1251, 24-hour clock), as in the
 # schools; ROTANIK_WINE_LOCALE names another (e.g. en_US.UTF-8).
@@ -23,9 +27,10 @@ set -euo pipefail
 usage() {
   [[ $# -gt 0 ]] && echo "wine-run: $*" >&2
   echo "usage: $0 --prefix DIR [--dlls DIR:DIR...] [--qttest] [--timeout S] -- PROGRAM [ARGS...]" >&2
+  echo "       $0 --prefix DIR --prepare" >&2
   exit 2
 }
-wineprefix="" dlls="" qttest=0 limit=${ROTANIK_WINE_TIMEOUT:-300}
+wineprefix="" dlls="" qttest=0 prepare=0 limit=${ROTANIK_WINE_TIMEOUT:-300}
 while [[ $# -gt 0 ]]; do
   case $1 in
     --prefix|--dlls|--timeout)
@@ -37,12 +42,17 @@ while [[ $# -gt 0 ]]; do
       esac
       shift 2 ;;
     --qttest) qttest=1; shift ;;
+    --prepare) prepare=1; shift ;;
     --) shift; break ;;
     -*) usage "unknown option $1" ;;
     *) break ;;
   esac
 done
-[[ $# -ge 1 ]] || usage "no program to run"
+if [[ $prepare == 1 ]]; then
+  [[ $# -eq 0 ]] || usage "--prepare runs no program"
+else
+  [[ $# -ge 1 ]] || usage "no program to run"
+fi
 [[ -n $wineprefix ]] || usage "no Wine prefix (--prefix)"
 [[ $limit =~ ^[0-9]+$ ]] || usage "--timeout takes whole seconds, not $limit"
 
@@ -123,6 +133,7 @@ if quietly wineserver -p30; then
   wine_quietly wineboot
 fi
 exec 8>&-
+[[ $prepare == 1 ]] && exit 0
 
 winepath=""
 IFS=':' read -r -a dll_dirs <<<"$dlls"

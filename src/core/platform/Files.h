@@ -57,6 +57,28 @@ TSystemError CheckWriteAccess(const std::string& path);
 // another kind and keep their rights in lists: there it fails.
 TSystemError OwnerOf(const std::string& path, TUserIds& owner);
 
+// Whose a file is, in the terms a report on the journal needs: whether a student's own account
+// made it its own.
+enum TOwnerKind : int {
+    onUser,            // an ordinary account, named in Name
+    onAdministrative,  // root; on Windows SYSTEM, Administrators, TrustedInstaller or a group of
+                       // accounts: nothing a student's account can make a file's owner
+    onUnnamed,         // an account that this computer has no name for (removed, or another
+                       // computer's): only Id tells it
+    onNotKept,         // the system keeps no owner that says who wrote the file: under Wine every
+                       // file is the Linux user's who runs it
+};
+
+struct TFileOwner {
+    TOwnerKind Kind = onNotKept;
+    std::string Name;  // the account's login name, as CurrentLoginName gives it to that account
+    std::string Id;    // what tells accounts apart: "1000" on Linux, "S-1-5-21-…-1001" on Windows
+};
+
+// The owner of the file or folder at path, links followed: on Linux its user, named from the user
+// database; on Windows the owner in its security descriptor, named by the account database.
+TSystemError FileOwnerOf(const std::string& path, TFileOwner& owner);
+
 // A folder held open, so that a folder made in it by name lands in that very folder whatever is
 // renamed meanwhile, and what is done to that folder afterwards is done to it and to nothing a
 // link in its place leads to. It works also for a folder that the user may write to but not list.
@@ -88,14 +110,17 @@ private:
 // ---- Appending under a lock
 
 enum TAppendOutcome : int {
-    aoAppended,  // the bytes are in the file
+    aoAppended,  // the bytes are in the file and flushed to its disk (or there was nothing to add)
     aoNoFolder,  // the folder is not there (or is no folder): nothing was written or created
-    aoFailed,    // the file could not be written; it holds what it held before
+    aoFailed,    // the bytes could not be written, or not flushed; see AppendToFile for what is left
 };
 
 struct TAppendResult {
     TAppendOutcome Outcome = aoAppended;
     TSystemError Error;  // why the folder is missing or the append failed
+    // Failed because another program held the file (open without sharing it, or its lock) for
+    // longer than the wait: FileHolders (Locks.h) may name it.
+    bool Busy = false;
 };
 
 // What AppendToFile finds in the file it holds under its lock, for the caller to decide what to
@@ -109,14 +134,60 @@ struct TAppendTarget {
     // The file belongs to another user than the one running the program. Windows' files are
     // governed by their lists of rights instead: false there.
     bool ForeignFile = false;
+    // Reads the file's bytes from offset on, at most count of them (fewer at its end), through the
+    // handle that holds the lock.
+    std::function<TSystemError(std::uint64_t offset, std::size_t count, std::string& bytes)> Read;
 };
 
-// The bytes to append; nothing to append nothing, and the append fails with ekDenied.
+// The bytes to append: nothing refuses the append (it fails with ekDenied); an empty text appends
+// nothing and counts as done.
 using TAppendBytes = std::function<std::optional<std::string>(const TAppendTarget& target)>;
 
 // Appends to folder + separator + fileName, creating the file when missing, in one write under an
-// exclusive lock on the file waited for at most lockWait, so that two writers never interleave.
-// bytesFor is called under the lock. A write that stops short is cut back off. Nothing but a
-// regular file is written, no link is followed, and nothing waits for a reader.
+// exclusive lock on the file waited for at most lockWait (a file that another program holds open
+// without sharing it is waited for as long), so that two writers never interleave. bytesFor is
+// called under the lock. The bytes are flushed to the disk before the append counts as done, so a
+// computer switched off at the wall a moment later keeps them. Nothing but a regular file is
+// written, no link is followed, and nothing waits for a reader.
+//
+// A write that stops short (a full disk, a share gone) leaves what went in, on Windows: the file
+// is opened for appending only (FILE_APPEND_DATA, never FILE_WRITE_DATA), so that a folder whose
+// rights let its users append but not rewrite works, and such a handle cannot cut the file back.
+// Linux, whose handle may, cuts the part back off. Either way the caller, who keeps what it could
+// not write, sees the open last line at its next append.
 TAppendResult AppendToFile(const std::string& folder, const std::string& fileName,
                            std::chrono::milliseconds lockWait, const TAppendBytes& bytesFor);
+
+// Whether a failure is a network's: a share that cannot be reached or went away, a server that
+// does not answer. A journal folder that fails so is not missing but out of reach for now.
+bool IsNetworkFailure(const TSystemError& error);
+
+// For tests: a power cut between the write and the flush. While set, AppendToFile calls it after
+// the bytes went in and before they are flushed, with the file's full name and its size before
+// the write. The test leaves the file as a cut would (the bytes gone, or part of them, or zeros in
+// their place) and ends the process there.
+using TBeforeFlushSeam = void (*)(const std::string& fileName, std::uint64_t sizeBefore);
+void SetBeforeFlushSeamForTesting(TBeforeFlushSeam seam);
+
+// ---- The user's own folder
+
+// The folder where this program keeps what belongs to the user running it and to nobody else, made
+// when missing with rights for that user alone: "%LOCALAPPDATA%\Rotanik" on Windows (the local, not
+// the roaming, part of the profile), "$XDG_STATE_HOME/rotanik" on Linux, "~/.local/state/rotanik"
+// where that variable is unset or not an absolute path. A folder there already is used as it is:
+// it lies in the user's own profile, where nobody else can put anything.
+TSystemError UserStateFolder(std::string& folder);
+
+// For tests: the folder that UserStateFolder gives (made as it makes its own), in place of the
+// user's own, so that no test touches the profile of whoever runs it; empty gives the user's own
+// again.
+void SetUserStateFolderForTesting(const std::string& folder);
+
+// Makes the folder `name` inside `parent` (which must exist) with rights for this user alone
+// (Linux: mode 0700; Windows: a protected list of rights that names only this user). existed: a
+// folder, or a link to one, was there already, which is no error; a file in its place is
+// ekExists.
+TSystemError MakePrivateFolder(const std::string& parent, const std::string& name, bool& existed);
+
+// Removes a file; a link in its place is removed as itself.
+TSystemError RemoveFile(const std::string& fileName);

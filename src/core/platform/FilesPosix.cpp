@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
+#include <pwd.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 
 #include "core/platform/Paths.h"
+#include "core/platform/PlatformShared.h"
 #include "core/platform/PosixApi.h"
 
 namespace {
@@ -182,6 +185,19 @@ TSystemError OwnerOf(const std::string& path, TUserIds& owner)
     return {};
 }
 
+TSystemError FileOwnerOf(const std::string& path, TFileOwner& owner)
+{
+    owner = TFileOwner();
+    TUserIds ids;
+    if (const TSystemError error = OwnerOf(path, ids))
+        return error;
+    owner.Id = std::to_string(ids.User);
+    const std::optional<std::string> name = UserNameOf(ids.User);
+    owner.Name = name.value_or("");
+    owner.Kind = ids.User == 0 ? onAdministrative : name ? onUser : onUnnamed;
+    return {};
+}
+
 // ---- A folder held open
 
 TOpenFolder::~TOpenFolder()
@@ -240,6 +256,19 @@ TSystemError TOpenFolder::OpenToEveryone(const std::string& name)
 
 // ---- Appending under a lock
 
+namespace {
+
+// Makes sure that a new file's name in its folder survives a power cut too. Some file systems
+// cannot flush a folder; the name then goes to the disk with their next commit.
+void FlushFolder(const std::string& folder)
+{
+    const TDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.Valid())
+        ::fsync(handle.Get());
+}
+
+}  // namespace
+
 TAppendResult AppendToFile(const std::string& folder, const std::string& fileName,
                            std::chrono::milliseconds lockWait, const TAppendBytes& bytesFor)
 {
@@ -262,8 +291,10 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
     if (!S_ISREG(info.st_mode))
         return {aoFailed, ErrorOfCode(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)};
     TSystemError error;
-    if (!LockWithin(file.Get(), lockWait, error))
-        return {aoFailed, error};
+    if (!LockWithin(file.Get(), lockWait, error)) {
+        const bool busy = error.Code == EWOULDBLOCK || error.Code == EINTR;
+        return {aoFailed, error, busy};
+    }
     // The size is read under the lock: whoever finds the file empty writes the header.
     if (::fstat(file.Get(), &info) != 0)
         return {aoFailed, LastSystemError()};
@@ -273,9 +304,29 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
     target.EndsWithLineBreak = EndsWithLineBreak(file.Get(), info.st_size);
     target.FolderOpenToEveryone = OpenToEveryone(folderInfo);
     target.ForeignFile = info.st_uid != ::geteuid();
+    target.Read = [handle = file.Get()](std::uint64_t offset, std::size_t count, std::string& bytes) {
+        bytes.assign(count, '\0');
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t n = ::pread(handle, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                bytes.clear();
+                return LastSystemError();
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        return TSystemError{};
+    };
     const std::optional<std::string> bytes = bytesFor(target);
     if (!bytes)
         return {aoFailed, ErrorOfCode(EACCES)};
+    if (bytes->empty())
+        return {};
     ssize_t written;
     do
         written = ::write(file.Get(), bytes->data(), bytes->size());
@@ -286,5 +337,106 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
         [[maybe_unused]] const int ignored = ::ftruncate(file.Get(), info.st_size);
         return {aoFailed, error};
     }
+    if (const TBeforeFlushSeam seam = BeforeFlushSeam())
+        seam(path, target.Size);
+    if (::fsync(file.Get()) != 0)
+        return {aoFailed, LastSystemError()};
+    if (target.Size == 0)
+        FlushFolder(folder);
     return {};
+}
+
+bool IsNetworkFailure(const TSystemError& error)
+{
+    switch (error.Code) {
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ENOTCONN:
+    case ETIMEDOUT:
+    case ESTALE:
+    case EREMOTEIO:
+        return error.Kind != ekNone;
+    default:
+        return false;
+    }
+}
+
+// ---- The user's own folder
+
+namespace {
+
+// The home folder: $HOME where it is an absolute path, else the user database's.
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return home;
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return std::string();
+}
+
+}  // namespace
+
+TSystemError MakePrivateFolder(const std::string& parent, const std::string& name, bool& existed)
+{
+    existed = false;
+    const std::string path = FolderWithSeparator(parent) + name;
+    if (::mkdir(path.c_str(), 0700) == 0)
+        return {};
+    const TSystemError error = LastSystemError();
+    if (error.Kind != ekExists)
+        return error;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return LastSystemError();
+    if (!S_ISDIR(info.st_mode))
+        return error;  // a file in its place
+    existed = true;
+    return {};
+}
+
+TSystemError UserStateFolder(std::string& folder)
+{
+    folder.clear();
+    if (const std::string given = UserStateFolderForTesting(); !given.empty())
+        return MakeTestingStateFolder(given, folder);
+    // The base directory specification: $XDG_STATE_HOME when it is an absolute path, else
+    // ~/.local/state; the folders it names are made with mode 0700 where they are missing.
+    std::string base;
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') {
+        base = state;
+        if (::mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
+            return LastSystemError();
+    } else {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return ErrorOfCode(ENOENT);
+        bool existed = false;
+        if (const TSystemError error = MakePrivateFolder(home, ".local", existed))
+            return error;
+        if (const TSystemError error = MakePrivateFolder(home + "/.local", "state", existed))
+            return error;
+        base = home + "/.local/state";
+    }
+    bool existed = false;
+    if (const TSystemError error = MakePrivateFolder(base, "rotanik", existed))
+        return error;
+    folder = base + "/rotanik";
+    return {};
+}
+
+TSystemError RemoveFile(const std::string& fileName)
+{
+    return ::unlink(fileName.c_str()) == 0 ? TSystemError{} : LastSystemError();
 }

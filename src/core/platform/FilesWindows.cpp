@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "core/platform/Paths.h"
+#include "core/platform/PlatformShared.h"
 #include "core/platform/WindowsApi.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+#include <shlobj.h>
 #include <winioctl.h>
 
 namespace {
@@ -351,6 +356,57 @@ TSystemError OwnerOf(const std::string&, TUserIds& owner)
     return ErrorOfCode(ERROR_NOT_SUPPORTED);
 }
 
+TSystemError OwnerAccountOf(const std::wstring& name, TFileOwner& owner)
+{
+    owner = TFileOwner();
+    // READ_CONTROL reads the security descriptor; the handle follows links as a read would.
+    const THandle file(::CreateFileW(name.c_str(), READ_CONTROL, ShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.Valid())
+        return LastSystemError();
+    PSID sid = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD status = ::GetSecurityInfo(file.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &sid, nullptr,
+                                           nullptr, nullptr, &descriptor);
+    if (status != ERROR_SUCCESS)
+        return ErrorOfCode(status);
+    const std::unique_ptr<void, HLOCAL (*)(HLOCAL)> held(descriptor, &::LocalFree);
+    if (sid == nullptr || !::IsValidSid(sid))
+        return ErrorOfCode(ERROR_INVALID_SID);
+    LPWSTR text = nullptr;
+    if (::ConvertSidToStringSidW(sid, &text)) {
+        owner.Id = Utf8FromWide(text);
+        ::LocalFree(text);
+    }
+    wchar_t account[257] = {};
+    DWORD accountLength = 257;
+    wchar_t domain[257] = {};
+    DWORD domainLength = 257;
+    SID_NAME_USE use = SidTypeUnknown;
+    const bool named = ::LookupAccountSidW(nullptr, sid, account, &accountLength, domain, &domainLength, &use);
+    owner.Name = named ? Utf8FromWide(account) : std::string();
+    // The installer's service account, which owns what an installation put in place.
+    constexpr std::string_view TrustedInstaller = "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+    if (::IsWellKnownSid(sid, WinLocalSystemSid) || ::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) ||
+        owner.Id == TrustedInstaller)
+        owner.Kind = onAdministrative;
+    else if (!named)
+        owner.Kind = onUnnamed;
+    else
+        owner.Kind = use == SidTypeUser ? onUser : onAdministrative;  // a group: no single student's
+    return {};
+}
+
+TSystemError FileOwnerOf(const std::string& path, TFileOwner& owner)
+{
+    owner = TFileOwner();
+    // Wine makes every file the Linux user's who runs it and shows some owner of its own choosing.
+    const HMODULE system = ::GetModuleHandleW(L"ntdll.dll");
+    if (system != nullptr && ::GetProcAddress(system, "wine_get_version") != nullptr)
+        return {};
+    return OwnerAccountOf(WideFromUtf8(path), owner);
+}
+
 // ---- A folder held open
 //
 // Windows makes the folder by its full name: its rights come from the folder that holds it, and a
@@ -414,22 +470,32 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
     default:
         return {aoNoFolder, ErrorOfCode(ERROR_DIRECTORY)};
     }
-    const std::wstring name = WideFromUtf8(folder + PathSeparator + fileName);
+    const std::string path = folder + PathSeparator + fileName;
+    const std::wstring name = WideFromUtf8(path);
     const auto deadline = std::chrono::steady_clock::now() + lockWait;
 
+    // Reading and appending, and nothing else: no FILE_WRITE_DATA, which would let the handle
+    // rewrite what is there, and no WRITE_DAC or WRITE_OWNER. So a journal folder whose rights give
+    // a file's owner only these (as the installer's do) works, and even the program cannot change a
+    // row once it is in. Write-through takes each write to the disk before WriteFile returns, so
+    // the row is safe also where the flush below is refused to a handle without GENERIC_WRITE.
+    constexpr DWORD Access = FILE_READ_DATA | FILE_READ_ATTRIBUTES | FILE_APPEND_DATA | SYNCHRONIZE;
     // A link in the file's place is opened as itself and then refused, never followed.
     THandle file;
     for (;;) {
-        file.Reset(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+        file.Reset(::CreateFileW(name.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH,
                                  nullptr));
         if (file.Valid() || ::GetLastError() != ERROR_SHARING_VIOLATION ||
             std::chrono::steady_clock::now() >= deadline)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (!file.Valid())
-        return {aoFailed, OpenError(name)};
+    if (!file.Valid()) {
+        // A spreadsheet program that has the file open keeps every other writer out.
+        const bool busy = ::GetLastError() == ERROR_SHARING_VIOLATION;
+        return {aoFailed, OpenError(name), busy};
+    }
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
         return {aoFailed, ErrorOfCode(ERROR_NOT_SUPPORTED)};
     BY_HANDLE_FILE_INFORMATION info{};
@@ -443,7 +509,7 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
     while (!TakeLock(file.Get(), LOCKFILE_FAIL_IMMEDIATELY)) {
         const DWORD code = ::GetLastError();
         if (code != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline)
-            return {aoFailed, ErrorOfCode(code)};
+            return {aoFailed, ErrorOfCode(code), code == ERROR_LOCK_VIOLATION};
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     struct TUnlock {
@@ -457,27 +523,157 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
         return {aoFailed, LastSystemError()};
     TAppendTarget target;
     target.Size = static_cast<std::uint64_t>(size.QuadPart);
+    target.Read = [handle = file.Get()](std::uint64_t offset, std::size_t count, std::string& bytes) {
+        bytes.assign(count, '\0');
+        std::size_t got = 0;
+        while (got < count) {
+            const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - got, 1u << 20));
+            DWORD read = 0;
+            OVERLAPPED place = At(offset + got);
+            if (!::ReadFile(handle, bytes.data() + got, ask, &read, &place)) {
+                if (::GetLastError() == ERROR_HANDLE_EOF)
+                    break;
+                const TSystemError error = LastSystemError();
+                bytes.clear();
+                return error;
+            }
+            if (read == 0)
+                break;
+            got += read;
+        }
+        bytes.resize(got);
+        return TSystemError{};
+    };
     if (target.Size > 0) {
-        char last = 0;
-        DWORD got = 0;
-        OVERLAPPED place = At(target.Size - 1);
-        target.EndsWithLineBreak = ::ReadFile(file.Get(), &last, 1, &got, &place) && got == 1 && last == '\n';
+        std::string last;
+        target.EndsWithLineBreak = !target.Read(target.Size - 1, 1, last) && last == "\n";
     }
 
     const std::optional<std::string> bytes = bytesFor(target);
     if (!bytes)
         return {aoFailed, ErrorOfCode(ERROR_ACCESS_DENIED)};
+    if (bytes->empty())
+        return {};
+    // At the end of the file, wherever that is by now: the handle may append only.
     DWORD written = 0;
-    OVERLAPPED place = At(target.Size);
-    const bool wrote = ::WriteFile(file.Get(), bytes->data(), static_cast<DWORD>(bytes->size()), &written, &place);
+    OVERLAPPED atEnd{};
+    atEnd.Offset = 0xFFFFFFFF;
+    atEnd.OffsetHigh = 0xFFFFFFFF;
+    const bool wrote = ::WriteFile(file.Get(), bytes->data(), static_cast<DWORD>(bytes->size()), &written, &atEnd);
     if (!wrote || written != bytes->size()) {
-        const TSystemError error = wrote ? TSystemError{0, ekOther} : LastSystemError();
-        // A full disk or a broken share: take back whatever part of the line went in.
-        LARGE_INTEGER back{};
-        back.QuadPart = size.QuadPart;
-        if (::SetFilePointerEx(file.Get(), back, nullptr, FILE_BEGIN))
-            ::SetEndOfFile(file.Get());
-        return {aoFailed, error};
+        // What went in stays: this handle cannot cut the file back. The caller keeps the bytes and
+        // finds the open line at its next append.
+        return {aoFailed, wrote ? TSystemError{0, ekOther} : LastSystemError()};
     }
+    if (const TBeforeFlushSeam seam = BeforeFlushSeam())
+        seam(path, target.Size);
+    // The system's check of the flush asks for a handle that may write; one that may only append
+    // passes it on current systems, and where it is refused, write-through has done the work.
+    if (!::FlushFileBuffers(file.Get()) && ::GetLastError() != ERROR_ACCESS_DENIED)
+        return {aoFailed, LastSystemError()};
     return {};
+}
+
+bool IsNetworkFailure(const TSystemError& error)
+{
+    switch (static_cast<DWORD>(error.Code)) {
+    case ERROR_REM_NOT_LIST:
+    case ERROR_BAD_NETPATH:
+    case ERROR_NETWORK_BUSY:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_BAD_NET_RESP:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_REQ_NOT_ACCEP:
+    case ERROR_SEM_TIMEOUT:
+    case ERROR_NO_NET_OR_BAD_PATH:
+    case ERROR_CONNECTION_REFUSED:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_PORT_UNREACHABLE:
+    case ERROR_CONNECTION_ABORTED:
+    case ERROR_NOT_CONNECTED:
+        return error.Kind != ekNone;
+    default:
+        return false;
+    }
+}
+
+// ---- The user's own folder
+
+namespace {
+
+// The text form of this user's security identifier, "S-1-5-21-…"; empty when it cannot be had.
+std::wstring CurrentUserSid()
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return std::wstring();
+    const THandle held(token);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size == 0 || !::GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+        return std::wstring();
+    TOKEN_USER user{};
+    std::memcpy(&user, buffer.data(), sizeof user);
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(user.User.Sid, &text))
+        return std::wstring();
+    std::wstring sid = text;
+    ::LocalFree(text);
+    return sid;
+}
+
+}  // namespace
+
+TSystemError MakePrivateFolder(const std::string& parent, const std::string& name, bool& existed)
+{
+    existed = false;
+    const std::string path = FolderWithSeparator(parent) + name;
+    // A protected list of rights (nothing inherited from the parent) with one entry, this user's
+    // full control, passed on to everything made inside.
+    const std::wstring sid = CurrentUserSid();
+    if (sid.empty())
+        return LastSystemError();
+    const std::wstring sddl = L"D:P(A;OICI;FA;;;" + sid + L")";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+        return LastSystemError();
+    SECURITY_ATTRIBUTES attributes{};
+    attributes.nLength = sizeof attributes;
+    attributes.lpSecurityDescriptor = descriptor;
+    const bool made = ::CreateDirectoryW(WideFromUtf8(path).c_str(), &attributes) != 0;
+    const TSystemError error = made ? TSystemError{} : LastSystemError();
+    ::LocalFree(descriptor);
+    if (made || error.Kind != ekExists)
+        return error;
+    TSystemError lookError;
+    if (PathKindOf(path, lkFollow, lookError) != pkFolder)
+        return error;
+    existed = true;
+    return {};
+}
+
+TSystemError UserStateFolder(std::string& folder)
+{
+    folder.clear();
+    if (const std::string given = UserStateFolderForTesting(); !given.empty())
+        return MakeTestingStateFolder(given, folder);
+    wchar_t base[MAX_PATH] = {};
+    const HRESULT got = ::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+    if (FAILED(got))
+        return ErrorOfCode(HRESULT_CODE(got) != 0 ? HRESULT_CODE(got) : ERROR_PATH_NOT_FOUND);
+    bool existed = false;
+    const std::string local = Utf8FromWide(base);
+    if (const TSystemError error = MakePrivateFolder(local, "Rotanik", existed))
+        return error;
+    folder = FolderWithSeparator(local) + "Rotanik";
+    return {};
+}
+
+TSystemError RemoveFile(const std::string& fileName)
+{
+    return ::DeleteFileW(WideFromUtf8(fileName).c_str()) ? TSystemError{} : LastSystemError();
 }

@@ -19,6 +19,10 @@ struct TUserIds {
 // The user and primary group this process acts as. Windows numbers neither: nothing there.
 std::optional<TUserIds> CurrentUserIds();
 
+// The login name of the Linux user numbered user, from the user database; nothing when it has no
+// entry, and always nothing on Windows, whose accounts have no numbers (FileOwnerOf names them).
+std::optional<std::string> UserNameOf(unsigned user);
+
 // A moment as the local clock shows it, with the local offset from UTC at that moment.
 struct TLocalTime {
     int Year = 1970;

@@ -15,16 +15,23 @@ std::string CurrentComputerName()
     return name;
 }
 
-std::string CurrentLoginName()
+std::optional<std::string> UserNameOf(unsigned user)
 {
-    const uid_t uid = ::getuid();
     const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return found->pw_name;
-    return std::to_string(uid);  // an account without an entry is still told apart by its number
+    if (::getpwuid_r(static_cast<uid_t>(user), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name)
+        return std::string(found->pw_name);
+    return std::nullopt;
+}
+
+std::string CurrentLoginName()
+{
+    const uid_t uid = ::getuid();
+    // An account without an entry is still told apart by its number.
+    return UserNameOf(static_cast<unsigned>(uid)).value_or(std::to_string(uid));
 }
 
 std::optional<TUserIds> CurrentUserIds()

@@ -26,6 +26,11 @@ std::optional<TUserIds> CurrentUserIds()
     return std::nullopt;  // users and groups are security identifiers here, not numbers
 }
 
+std::optional<std::string> UserNameOf(unsigned)
+{
+    return std::nullopt;  // accounts are security identifiers here, not numbers
+}
+
 TLocalTime LocalTimeOf(std::time_t moment)
 {
     // FILETIME counts 100-nanosecond steps from 1601; the system turns UTC into local time by the

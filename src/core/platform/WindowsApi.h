@@ -35,6 +35,13 @@ TReparseLink ReadReparseLink(const std::wstring& name, std::wstring& target, boo
 // Whether a reparse point's tag makes it a link: a symbolic link or a junction.
 bool IsLinkTag(DWORD tag);
 
+struct TFileOwner;
+
+// The owner in the file's security descriptor and its account's name, as FileOwnerOf gives it on
+// Windows itself; under Wine, where FileOwnerOf says the owner is not kept, this shows what Wine
+// makes up.
+TSystemError OwnerAccountOf(const std::wstring& name, TFileOwner& owner);
+
 // ---- For the implementation files
 
 TSystemError ErrorOfCode(DWORD code);

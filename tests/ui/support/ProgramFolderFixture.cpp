@@ -9,6 +9,7 @@
 
 #include "core/Cp1251.h"
 #include "core/ProgIni.h"
+#include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 #include "support/TinyMusic.h"
 #include "ui/ProgramFolder.h"
@@ -17,14 +18,22 @@
 TProgramFolderFixture::TProgramFolderFixture(const QString& inside)
     : FFolder(inside.isEmpty() ? FDir.path() : FDir.filePath(inside))
 {
-    if (!FDir.isValid() || !QDir().mkpath(FFolder))
+    if (!FDir.isValid() || !QDir().mkpath(FFolder) || !FState.isValid())
         throw std::runtime_error("no temporary folder for the program folder fixture");
     SetProgramFolder(ExeDir());
+    SetUserStateFolderForTesting(StatePath().toStdString());
 }
 
 TProgramFolderFixture::~TProgramFolderFixture()
 {
     SetProgramFolder(std::string());
+    SetUserStateFolderForTesting(std::string());
+}
+
+QString TProgramFolderFixture::StatePath(const QString& relative) const
+{
+    const QString folder = QDir(FState.path()).filePath(QStringLiteral("Rotanik"));
+    return QDir::toNativeSeparators(relative.isEmpty() ? folder : QDir(folder).filePath(relative));
 }
 
 // In the system's own form ("C:\Users\...\Nuz\nuz0.tx" on Windows), as the program builds its

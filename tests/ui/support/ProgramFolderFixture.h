@@ -15,7 +15,7 @@ class TProgramFolderFixture {
 public:
     // An empty folder, made the program folder: the temporary folder itself, or the folder at
     // `inside` in it ("Вчитель/Робочий стіл/Тести 5-А": a teacher's desktop, Cyrillic letters and
-    // blanks in every part).
+    // blanks in every part). The user's own folder is another temporary folder meanwhile.
     explicit TProgramFolderFixture(const QString& inside = QString());
     ~TProgramFolderFixture();  // the program folder goes back to the executable's folder
 
@@ -45,8 +45,13 @@ public:
     void WriteAnswerSounds() const;  // the shipped pr.wav and nepr.wav, so accepted answers sound
     void RemoveFile(const QString& relative) const;
 
+    // The user's own folder of the program while the fixture lives (UserStateFolder), apart from
+    // the program folder and from the profile of whoever runs the tests.
+    QString StatePath(const QString& relative = QString()) const;
+
 private:
     QTemporaryDir FDir;
+    QTemporaryDir FState;
     QString FFolder;  // the program folder, in FDir
 };
 

@@ -1,6 +1,4 @@
-#include "bank/PluralForm.h"
-
-namespace bank {
+#include "core/PluralForm.h"
 
 std::string_view PluralForm(int64_t count, std::string_view one, std::string_view few, std::string_view many)
 {
@@ -15,5 +13,3 @@ std::string_view PluralForm(int64_t count, std::string_view one, std::string_vie
         return few;
     return many;
 }
-
-}  // namespace bank
