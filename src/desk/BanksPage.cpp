@@ -157,6 +157,7 @@ TBanksPage::TBanksPage(const std::string& folder, QWidget* parent) : QWidget(par
     QuestionList->setColumnWidth(TQuestionListModel::NumberColumn, 44);
     QuestionList->setColumnWidth(TQuestionListModel::QuestionColumn, 330);
     QuestionList->setColumnWidth(TQuestionListModel::AnswerColumn, 190);
+    QuestionList->setColumnWidth(TQuestionListModel::CheckColumn, 170);
     listLabel->setBuddy(QuestionList);
     listLayout->addWidget(QuestionList);
 
@@ -741,6 +742,11 @@ void TBanksPage::ImportClicked()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     ImportFile(dialog.selectedFiles().first());
+}
+
+void TBanksPage::SetFigures(const TFiguresMap& figures)
+{
+    Model->SetFigures(figures);
 }
 
 void TBanksPage::ImportFile(const QString& chosen)

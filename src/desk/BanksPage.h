@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Questions.h"
+#include "desk/QuestionFigures.h"
 
 class QComboBox;
 class QLabel;
@@ -38,6 +39,9 @@ public:
     // Asks what to do with unsaved changes before they would be lost; false when the teacher
     // chose to stay.
     bool SettleUnsavedChanges();
+
+    // The journal's figures of every question, shown beside each question of a level.
+    void SetFigures(const TFiguresMap& figures);
 
     // The import of an Aiken file, as the button does it after the file dialog.
     void ImportFile(const QString& fileName);

@@ -39,6 +39,9 @@ TDeskWindow::TDeskWindow(const std::string& folder, QWidget* parent) : QMainWind
         Tabs->setCurrentWidget(Banks);
         Banks->ShowQuestion(level, number);
     });
+    connect(Results, &TResultsPage::FiguresRead, Banks, &TBanksPage::SetFigures);
+    // The results were read before the banks could hear of them.
+    Banks->SetFigures(MapOfFigures(FiguresOf(Results->Results().Tests, Results->Results().Versions)));
     connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (Tabs->widget(index) == Results)
             Results->Reload();

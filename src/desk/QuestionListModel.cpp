@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
+#include "core/Sha256.h"
 #include "core/TestRun.h"
 #include "desk/FindingFixes.h"
 #include "ui/TextCodec.h"
@@ -15,7 +16,39 @@ void TQuestionListModel::SetListing(TLevelListing listing)
 {
     beginResetModel();
     FListing = std::move(listing);
+    FFingerprints.clear();
+    for (const TQuestionRow& row : FListing.Rows)
+        FFingerprints.push_back(row.Bytes ? QuestionFingerprint(*row.Bytes) : std::string());
     endResetModel();
+}
+
+void TQuestionListModel::SetFigures(TFiguresMap figures)
+{
+    FFigures = std::move(figures);
+    // Only the figures change: the selection and the text being edited stay.
+    if (!FListing.Rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
+
+const TQuestionFigures* TQuestionListModel::FiguresOf(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(FListing.Rows.size()) || FFingerprints[static_cast<std::size_t>(row)].empty())
+        return nullptr;
+    const auto found = FFigures.find({static_cast<int>(FListing.Level), FListing.Rows[static_cast<std::size_t>(row)].Number,
+                                      FFingerprints[static_cast<std::size_t>(row)]});
+    return found == FFigures.end() ? nullptr : &found->second;
+}
+
+QString TQuestionListModel::FiguresCell(const TQuestionRow& row, const TQuestionFigures* figures) const
+{
+    if (figures)
+        return FiguresText(figures->Stats);
+    // Figures of the number's earlier text say nothing of the present one.
+    const auto first = FFigures.lower_bound({static_cast<int>(FListing.Level), row.Number, std::string()});
+    if (first != FFigures.end() && std::get<0>(first->first) == static_cast<int>(FListing.Level) &&
+        std::get<1>(first->first) == row.Number)
+        return QStringLiteral("змінене після тестів: нових відповідей ще немає");
+    return QString();
 }
 
 int TQuestionListModel::RowOf(int32_t number) const
@@ -61,6 +94,7 @@ QVariant TQuestionListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     const TQuestionRow& row = FListing.Rows[static_cast<std::size_t>(index.row())];
+    const TQuestionFigures* figures = index.column() == FiguresColumn ? FiguresOf(index.row()) : nullptr;
     int severity = 0;
     const QString check = CheckText(row, severity);
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
@@ -88,7 +122,15 @@ QVariant TQuestionListModel::data(const QModelIndex& index, int role) const
         }
         case CheckColumn:
             return check;
+        case FiguresColumn:
+            return FiguresCell(row, figures);
         }
+    }
+    if (role == Qt::ToolTipRole && index.column() == FiguresColumn) {
+        if (!figures)
+            return FiguresCell(row, figures);
+        const QString advice = FlagsAdvice(figures->Stats);
+        return FiguresText(figures->Stats) + (advice.isEmpty() ? QString() : QStringLiteral("\n") + advice);
     }
     if (role == Qt::ToolTipRole) {
         QString tip = QString::fromStdString(row.File);
@@ -107,6 +149,10 @@ QVariant TQuestionListModel::data(const QModelIndex& index, int role) const
             return QBrush(QColor(170, 0, 0));
         if (index.column() == CheckColumn && severity == 1)
             return QBrush(QColor(140, 90, 0));
+        if (figures && !figures->Stats.TooFewAnswers() && !figures->Stats.Flags.empty())
+            return QBrush(QColor(128, 0, 0));
+        if (index.column() == FiguresColumn && !figures)
+            return QBrush(QColor(110, 110, 110));
     }
     if (role == Qt::BackgroundRole && severity == 2)
         return QBrush(QColor(255, 232, 232));
@@ -124,6 +170,7 @@ QVariant TQuestionListModel::headerData(int section, Qt::Orientation orientation
     case QuestionColumn: return QStringLiteral("Питання");
     case AnswerColumn: return QStringLiteral("Правильна відповідь");
     case CheckColumn: return QStringLiteral("Перевірка");
+    case FiguresColumn: return QStringLiteral("У тестах");
     }
     return {};
 }

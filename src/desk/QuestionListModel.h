@@ -1,20 +1,25 @@
 #pragma once
 // A level's questions as the desk's list shows them: number, the question's first line, the
-// correct answer, and what the bank check says.
+// correct answer, what the bank check says, and how its present text did in the journal's tests.
 #include <QAbstractTableModel>
 
 #include "desk/LevelListing.h"
+#include "desk/QuestionFigures.h"
 
 namespace desk {
 
 class TQuestionListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum TColumn { NumberColumn, QuestionColumn, AnswerColumn, CheckColumn, ColumnCount };
+    enum TColumn { NumberColumn, QuestionColumn, AnswerColumn, CheckColumn, FiguresColumn, ColumnCount };
 
     explicit TQuestionListModel(QObject* parent = nullptr);
 
     void SetListing(TLevelListing listing);
+    // The journal's figures of every question version; a row shows those of its file's present text.
+    void SetFigures(TFiguresMap figures);
+    // The figures of a row's present text, or none.
+    const TQuestionFigures* FiguresOf(int row) const;
     const TLevelListing& Listing() const { return FListing; }
     // The row of a question number, or -1.
     int RowOf(int32_t number) const;
@@ -28,7 +33,11 @@ public:
     static QString CheckText(const TQuestionRow& row, int& severity);
 
 private:
+    QString FiguresCell(const TQuestionRow& row, const TQuestionFigures* figures) const;
+
     TLevelListing FListing;
+    TFiguresMap FFigures;
+    std::vector<std::string> FFingerprints;  // of each row's bytes; empty where it has none
 };
 
 }  // namespace desk

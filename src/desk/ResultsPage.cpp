@@ -1,6 +1,11 @@
 #include "desk/ResultsPage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QScrollArea>
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -14,18 +19,24 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <map>
 
 #include "banks/LevelName.h"
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/Grade.h"
+#include "core/JournalSettings.h"
+#include "core/SettingsLock.h"
 #include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 #include "desk/DeskBoxes.h"
 #include "desk/DeskRights.h"
+#include "desk/FacilityChart.h"
 #include "desk/GradeChart.h"
 #include "desk/ResultsFilters.h"
 #include "desk/TestsModel.h"
+#include "ui/MessageBoxes.h"
+#include "results/HtmlReport.h"
 #include "results/JournalSwitch.h"
 #include "results/ResultsPlace.h"
 #include "results/ResultsReport.h"
@@ -59,6 +70,16 @@ bool MaySwitchJournal(const std::string& folder, QString& where)
     return !CheckWriteAccess(place.Parent);
 }
 
+// Whether this account may change prog.ini: it is replaced through a new file beside it, under the
+// settings lock there, so the program's folder must take new files.
+bool MayWriteSettings(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\') && path[path.size() - 2] != ':')
+        path.pop_back();
+    return !CheckWriteAccess(path);
+}
+
 }  // namespace
 
 TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget(parent), FFolder(folder)
@@ -74,6 +95,13 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     journalRow->addWidget(JournalState, 1);
     JournalButton = MakeButton(QStringLiteral("Увімкнути &журнал"), QStringLiteral("JournalButton"), this);
     journalRow->addWidget(JournalButton);
+    AskNameBox = new QCheckBox(QStringLiteral("Запитувати ім'я у&чня"), this);
+    AskNameBox->setObjectName(QStringLiteral("AskNameBox"));
+    AskNameBox->setAccessibleName(QStringLiteral("Запитувати ім'я учня"));
+    AskNameBox->setAccessibleDescription(QStringLiteral("на початку тесту учень пише прізвище, ім'я і клас, і вони "
+                                                        "стають у журнал"));
+    AskNameBox->setToolTip(QStringLiteral("На початку тесту учень пише прізвище, ім'я і клас, і вони стають у журнал"));
+    journalRow->addWidget(AskNameBox);
     layout->addLayout(journalRow);
     RightsNote = new QLabel(this);
     RightsNote->setObjectName(QStringLiteral("RightsNote"));
@@ -94,7 +122,7 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     periodLabel->setBuddy(PeriodBox);
     filters->addWidget(periodLabel);
     filters->addWidget(PeriodBox);
-    auto* fromLabel = new QLabel(QStringLiteral("&від"), this);
+    auto* fromLabel = new QLabel(QStringLiteral("в&ід"), this);
     FromEdit = new QLineEdit(this);
     FromEdit->setObjectName(QStringLiteral("FromEdit"));
     FromEdit->setAccessibleName(QStringLiteral("від"));
@@ -125,6 +153,27 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     levelLabel->setBuddy(LevelBox);
     filters->addWidget(levelLabel);
     filters->addWidget(LevelBox);
+    filters->addSpacing(12);
+    auto* classLabel = new QLabel(QStringLiteral("&Клас:"), this);
+    ClassBox = new QComboBox(this);
+    ClassBox->setObjectName(QStringLiteral("ClassBox"));
+    ClassBox->setAccessibleName(QStringLiteral("Клас"));
+    ClassBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ClassBox->addItem(QStringLiteral("Усі класи"), QString());
+    classLabel->setBuddy(ClassBox);
+    filters->addWidget(classLabel);
+    filters->addWidget(ClassBox);
+    auto* nameLabel = new QLabel(QStringLiteral("&Учень:"), this);
+    NameEdit = new QLineEdit(this);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    NameEdit->setAccessibleName(QStringLiteral("Учень"));
+    NameEdit->setAccessibleDescription(QStringLiteral("частина прізвища чи імені, або користувач, де ім'я не питали"));
+    NameEdit->setPlaceholderText(QStringLiteral("прізвище або ім'я"));
+    NameEdit->setClearButtonEnabled(true);
+    NameEdit->setMaximumWidth(170);
+    nameLabel->setBuddy(NameEdit);
+    filters->addWidget(nameLabel);
+    filters->addWidget(NameEdit);
     filters->addStretch();
     layout->addLayout(filters);
     FilterNote = new QLabel(this);
@@ -168,7 +217,18 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     auto* chartLayout = new QVBoxLayout(chartPart);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     Grades = new TGradeChart(chartPart);
-    chartLayout->addWidget(Grades, 1);
+    chartLayout->addWidget(Grades, 2);
+    auto* facilityLabel = new QLabel(QStringLiteral("Пита&ння: частка правильних відповідей"), chartPart);
+    chartLayout->addWidget(facilityLabel);
+    FacilityArea = new QScrollArea(chartPart);
+    FacilityArea->setObjectName(QStringLiteral("FacilityArea"));
+    FacilityArea->setWidgetResizable(true);
+    FacilityArea->setFocusPolicy(Qt::NoFocus);
+    Facility = new TFacilityChart(FacilityArea);
+    Facility->setToolTip(QStringLiteral("Подвійне клацання або Enter відкриває питання в «Банках питань»"));
+    FacilityArea->setWidget(Facility);
+    facilityLabel->setBuddy(Facility);
+    chartLayout->addWidget(FacilityArea, 3);
     Summary = new QLabel(chartPart);
     Summary->setObjectName(QStringLiteral("ResultsSummary"));
     Summary->setWordWrap(true);
@@ -176,27 +236,35 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     chartLayout->addWidget(Summary);
     splitter->addWidget(tablePart);
     splitter->addWidget(chartPart);
-    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({640, 340});
+    splitter->setSizes({520, 460});
     layout->addWidget(splitter, 1);
 
     auto* buttons = new QHBoxLayout;
     RefreshButton = MakeButton(QStringLiteral("&Оновити"), QStringLiteral("RefreshButton"), this);
     CsvButton = MakeButton(QStringLiteral("Експорт у &CSV…"), QStringLiteral("CsvButton"), this);
     CsvButton->setToolTip(QStringLiteral("Записати показані тести з усіх комп'ютерів в один файл CSV"));
+    ReportButton = MakeButton(QStringLiteral("Зберегти &звіт…"), QStringLiteral("ReportButton"), this);
+    ReportButton->setToolTip(QStringLiteral("Записати звіт про показані тести як сторінку для браузера й друку"));
     buttons->addWidget(RefreshButton);
     buttons->addStretch();
+    buttons->addWidget(ReportButton);
     buttons->addWidget(CsvButton);
     layout->addLayout(buttons);
 
-    setTabOrder(JournalButton, PeriodBox);
+    setTabOrder(JournalButton, AskNameBox);
+    setTabOrder(AskNameBox, PeriodBox);
     setTabOrder(PeriodBox, FromEdit);
     setTabOrder(FromEdit, ToEdit);
     setTabOrder(ToEdit, LevelBox);
-    setTabOrder(LevelBox, TestsView);
-    setTabOrder(TestsView, RefreshButton);
-    setTabOrder(RefreshButton, CsvButton);
+    setTabOrder(LevelBox, ClassBox);
+    setTabOrder(ClassBox, NameEdit);
+    setTabOrder(NameEdit, TestsView);
+    setTabOrder(TestsView, Facility);
+    setTabOrder(Facility, RefreshButton);
+    setTabOrder(RefreshButton, ReportButton);
+    setTabOrder(ReportButton, CsvButton);
 
     connect(JournalButton, &QPushButton::clicked, this, &TResultsPage::JournalClicked);
     connect(PeriodBox, &QComboBox::currentIndexChanged, this, [this] {
@@ -208,6 +276,12 @@ TResultsPage::TResultsPage(const std::string& folder, QWidget* parent) : QWidget
     connect(FromEdit, &QLineEdit::editingFinished, this, &TResultsPage::ApplyFilters);
     connect(ToEdit, &QLineEdit::editingFinished, this, &TResultsPage::ApplyFilters);
     connect(LevelBox, &QComboBox::currentIndexChanged, this, &TResultsPage::ApplyFilters);
+    connect(ClassBox, &QComboBox::currentIndexChanged, this, &TResultsPage::ApplyFilters);
+    connect(NameEdit, &QLineEdit::textChanged, this, &TResultsPage::ApplyFilters);
+    connect(AskNameBox, &QCheckBox::clicked, this, &TResultsPage::AskNameClicked);
+    connect(Facility, &TFacilityChart::QuestionChosen, this, &TResultsPage::QuestionChosen);
+    connect(ReportButton, &QPushButton::clicked, this, &TResultsPage::ReportClicked);
+    OpenInBrowser = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     connect(RefreshButton, &QPushButton::clicked, this, &TResultsPage::Reload);
     connect(CsvButton, &QPushButton::clicked, this, &TResultsPage::CsvClicked);
     FromEdit->setEnabled(false);
@@ -242,10 +316,22 @@ void TResultsPage::UpdateJournalState()
     QString parent;
     const bool may = MaySwitchJournal(FFolder, parent);
     JournalButton->setEnabled(may && check.State != results::jsNotAFolder);
-    if (!may) {
-        RightsNote->setText(QStringLiteral("Вмикати й вимикати журнал цей обліковий запис не може: для цього потрібне "
-                                           "право записувати в папку %1. Це можуть %2.")
-                                .arg(parent.isEmpty() ? QString::fromStdString(FFolder) : parent, WhoMayChangeTheBanks()));
+    AskNameBox->setChecked(ReadAskName(FFolder));
+    const bool maySettings = MayWriteSettings(FFolder);
+    AskNameBox->setEnabled(maySettings);
+
+    QStringList notes;
+    if (!may)
+        notes << QStringLiteral("Вмикати й вимикати журнал цей обліковий запис не може: для цього потрібне право "
+                                "записувати в папку %1.")
+                     .arg(parent.isEmpty() ? QString::fromStdString(FFolder) : parent);
+    if (!maySettings)
+        notes << QStringLiteral("Чи запитувати ім'я учня, цей обліковий запис змінити не може: для цього потрібне "
+                                "право змінювати prog.ini в папці %1.")
+                     .arg(QString::fromStdString(FFolder));
+    if (!notes.isEmpty()) {
+        RightsNote->setText(notes.join(QLatin1Char(' ')) + QStringLiteral(" Це можуть %1.").arg(WhoMayChangeTheBanks()));
+        RightsNote->setAccessibleName(RightsNote->text());
         RightsNote->show();
     } else {
         RightsNote->clear();
@@ -258,70 +344,169 @@ void TResultsPage::Reload()
     UpdateJournalState();
     results::TResultsPlace place;
     std::string reason;
-    FContents = results::TJournalContents();
-    if (FJournalOn && results::LocateResults(FFolder, place, reason))
-        FContents = results::ReadJournalFolder(place.Folder);
+    FResults = results::TResults();
+    FResultsFolder.clear();
+    if (FJournalOn && results::LocateResults(FFolder, place, reason)) {
+        FResultsFolder = place.Folder;
+        FResults = results::LoadResults(place.Folder);
+    }
+    UpdateClasses();
     ApplyFilters();
+    emit FiguresRead(MapOfFigures(FiguresOf(FResults.Tests, FResults.Versions)));
+}
+
+void TResultsPage::UpdateClasses()
+{
+    // The classes the students typed, each once whatever its letter case, in the order of their names.
+    std::map<QString, QString> classes;
+    for (const results::TTest& test : FResults.Tests)
+        if (const std::optional<TStudent> student = SplitStudentField(test.Journal.Record.Student)) {
+            const QString name = Utf8Text(student->Class).trimmed();
+            if (!name.isEmpty())
+                classes.emplace(name.toLower(), name);
+        }
+    const QString chosen = ClassBox->currentData().toString();
+    const QSignalBlocker quiet(ClassBox);
+    while (ClassBox->count() > 1)
+        ClassBox->removeItem(1);
+    for (const auto& [key, name] : classes)
+        ClassBox->addItem(name, name);
+    const int again = chosen.isEmpty() ? 0 : ClassBox->findData(chosen);
+    if (again >= 0) {
+        ClassBox->setCurrentIndex(again);
+    } else {
+        // A class no test shows any more stays chosen, so that the table does not widen by itself.
+        ClassBox->addItem(chosen, chosen);
+        ClassBox->setCurrentIndex(ClassBox->count() - 1);
+    }
+}
+
+results::TResultsFilter TResultsPage::CurrentFilter(QString& error) const
+{
+    results::TResultsFilter filter;
+    const auto choice = static_cast<TPeriodChoice>(PeriodBox->currentData().toInt());
+    const TPeriod period = PeriodFor(choice, QDate::currentDate(), FromEdit->text(), ToEdit->text());
+    error = period.Error;
+    filter.Since = period.Since.toStdString();
+    filter.Until = period.Until.toStdString();
+    if (const int chosen = LevelBox->currentData().toInt(); chosen >= 0)
+        filter.Level = static_cast<TLevel>(chosen);
+    filter.Class = ClassBox->currentData().toString().toStdString();
+    filter.Name = NameEdit->text().trimmed().toStdString();
+    return filter;
 }
 
 void TResultsPage::ApplyFilters()
 {
-    const auto choice = static_cast<TPeriodChoice>(PeriodBox->currentData().toInt());
-    const TPeriod period = PeriodFor(choice, QDate::currentDate(), FromEdit->text(), ToEdit->text());
-    if (!period.Error.isEmpty()) {
-        FilterNote->setText(period.Error);
+    QString error;
+    const results::TResultsFilter filter = CurrentFilter(error);
+    if (!error.isEmpty()) {
+        FilterNote->setText(error);
+        FilterNote->setAccessibleName(error);
         FilterNote->show();
         return;  // the table keeps what it showed until the date can be read
     }
     FilterNote->hide();
-    std::optional<TLevel> level;
-    if (const int chosen = LevelBox->currentData().toInt(); chosen >= 0)
-        level = static_cast<TLevel>(chosen);
-    std::vector<results::TJournalRow> rows = RowsOfPeriod(FContents.Rows, period, level);
+    FFilter = filter;
+    FShown = results::FilterTests(FResults.Tests, filter);
 
-    std::array<long, 13> counts{};
+    std::array<long, 13> counts = results::GradeDistribution(FShown);
     long gradeTotal = 0;
-    for (const results::TJournalRow& row : rows) {
-        const int grade = QString::fromStdString(row.Record.Grade).toInt();
-        if (grade >= 0 && grade < 13) {
-            ++counts[static_cast<std::size_t>(grade)];
-            gradeTotal += grade;
-        }
-    }
+    for (int grade = 0; grade < 13; ++grade)
+        gradeTotal += grade * counts[static_cast<std::size_t>(grade)];
     Grades->SetCounts(counts);
+    Facility->SetFigures(FiguresOf(FShown, FResults.Versions));
     QString summary;
     if (!FJournalOn)
         summary = QStringLiteral("Журнал вимкнено, тож тестів немає. Увімкніть журнал, і кожен завершений тест "
                                  "з'явиться тут.");
-    else if (FContents.FolderError)
-        summary = QStringLiteral("Папку журналу не вдається прочитати: %1.").arg(Utf8Text(SystemReason(FContents.FolderError)));
-    else if (rows.empty())
+    else if (FResults.FolderError)
+        summary = QStringLiteral("Папку журналу не вдається прочитати: %1.").arg(Utf8Text(SystemReason(FResults.FolderError)));
+    else if (FShown.empty())
         summary = QStringLiteral("Тестів за цими умовами немає.");
     else
         summary = QStringLiteral("Показано тестів: %1 із %2. Середня оцінка: %3.")
-                      .arg(rows.size())
-                      .arg(FContents.Rows.size())
-                      .arg(QString::number(static_cast<double>(gradeTotal) / static_cast<double>(rows.size()), 'f', 1)
+                      .arg(FShown.size())
+                      .arg(FResults.Tests.size())
+                      .arg(QString::number(static_cast<double>(gradeTotal) / static_cast<double>(FShown.size()), 'f', 1)
                                .replace(QLatin1Char('.'), QLatin1Char(',')));
-    if (FContents.Skipped > 0)
-        summary += QStringLiteral(" Пошкоджених або чужих рядків у журналі пропущено: %1.").arg(FContents.Skipped);
-    if (!FContents.Unreadable.empty())
-        summary += QStringLiteral(" Не прочитано файлів: %1.").arg(FContents.Unreadable.size());
+    if (const long forged = FResults.ForgedLines(); forged > 0)
+        summary += QStringLiteral(" Чужих або підроблених рядків відкладено: %1 (вони не рахуються; звіт називає їх).")
+                       .arg(forged);
+    if (const long other = FResults.ApartLines() - FResults.ForgedLines(); other > 0)
+        summary += QStringLiteral(" Пошкоджених або повторених рядків відкладено: %1.").arg(other);
+    if (!FResults.Unreadable.empty())
+        summary += QStringLiteral(" Не прочитано файлів: %1.").arg(FResults.Unreadable.size());
     Summary->setText(summary);
     Summary->setAccessibleName(summary);
-    Tests->SetRows(std::move(rows));
+    Tests->SetRows(results::JournalRowsOf(FShown));
     TestsView->resizeColumnsToContents();
 }
 
 bool TResultsPage::ExportCsv(const QString& fileName)
 {
-    const TReplaceResult written = ReplaceFileContents(fileName.toStdString(), results::MergedJournalCsv(Tests->Rows()));
+    const TReplaceResult written = ReplaceFileContents(fileName.toStdString(), results::MergedJournalCsv(FShown));
     if (written.Stage != rsReplaced) {
         ShowDeskError(this, QStringLiteral("Файл «%1» не записано: %2.").arg(fileName, Utf8Text(SystemReason(written.Error))));
         return false;
     }
-    emit Said(QStringLiteral("У файл «%1» записано тестів: %2.").arg(fileName).arg(Tests->Rows().size()));
+    emit Said(QStringLiteral("У файл «%1» записано тестів: %2.").arg(fileName).arg(FShown.size()));
     return true;
+}
+
+bool TResultsPage::SaveReport(const QString& fileName)
+{
+    const results::TReportRequest request{FResults, FShown, FFilter, FFolder, FResultsFolder,
+                                          QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
+    const TReplaceResult written = results::SaveHtmlReport(fileName.toStdString(), results::HtmlReport(request));
+    if (written.Stage != rsReplaced) {
+        ShowDeskError(this, QStringLiteral("Звіт «%1» не записано: %2.").arg(fileName, Utf8Text(SystemReason(written.Error))));
+        return false;
+    }
+    emit Said(QStringLiteral("Звіт записано: «%1» (тестів: %2).").arg(fileName).arg(FShown.size()));
+    QMessageBox ask(QMessageBox::Question, QStringLiteral("Звіт записано"),
+                    QStringLiteral("Звіт про показані тести записано у файл «%1».\n\nВідкрити його в браузері?").arg(fileName),
+                    QMessageBox::NoButton, this);
+    ask.setObjectName(QStringLiteral("ReportSavedBox"));
+    QPushButton* open = ask.addButton(QStringLiteral("&Відкрити"), QMessageBox::AcceptRole);
+    open->setAccessibleName(QStringLiteral("Відкрити"));
+    QPushButton* later = ask.addButton(QStringLiteral("&Не зараз"), QMessageBox::RejectRole);
+    later->setAccessibleName(QStringLiteral("Не зараз"));
+    ask.setDefaultButton(open);
+    ask.setEscapeButton(later);
+    ask.exec();
+    if (ask.clickedButton() == open && !OpenInBrowser(QUrl::fromLocalFile(fileName)))
+        ShowDeskWarning(this, QStringLiteral("Браузер не відкрився. Відкрийте файл «%1» самі, двічі клацнувши його.").arg(fileName));
+    return true;
+}
+
+void TResultsPage::ReportClicked()
+{
+    QFileDialog dialog(this, QStringLiteral("Зберегти звіт"));
+    dialog.setObjectName(QStringLiteral("ReportFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("Сторінки HTML (*.html)")});
+    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.selectFile(QStringLiteral("Звіт %1.html").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SaveReport(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
+void TResultsPage::AskNameClicked(bool on)
+{
+    try {
+        WriteAskName(FFolder, on);
+        emit Said(on ? QStringLiteral("Тепер кожен тест починається з прізвища, імені й класу учня.")
+                     : QStringLiteral("Ім'я учня більше не запитується."));
+    } catch (const ESettingsBusy& busy) {
+        ShowDeskError(this, SettingsBusyBoxText(busy, QStringLiteral("Налаштування не змінено.")));
+    } catch (const EIniWriteError& error) {
+        ShowDeskError(this, QStringLiteral("Налаштування не змінено: %1.\n\nЗмінювати його можуть %2.")
+                                .arg(QString::fromUtf8(error.what()), WhoMayChangeTheBanks()));
+    }
+    UpdateJournalState();
 }
 
 void TResultsPage::CsvClicked()

@@ -1,9 +1,14 @@
 // «Результати»: the journal switched on and off, its tests in a table that sorts by any column,
-// the filters by period and level changing the table and the grade chart, a date typed wrongly
-// told as such, and the shown tests written to one CSV file.
+// the filters by period, level, class and name changing the table and both charts, a date typed
+// wrongly told as such, a question's figures opening it in «Банки питань» and standing beside it
+// there, the asking of the name switched, the HTML report saved and offered to the browser, and
+// the shown tests written to one CSV file.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +16,16 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <set>
 
 #include "DeskTestSupport.h"
+#include "core/AnswerRecord.h"
 #include "core/Grade.h"
+#include "core/JournalSettings.h"
+#include "core/Sha256.h"
+#include "desk/BanksPage.h"
+#include "desk/FacilityChart.h"
+#include "desk/QuestionListModel.h"
 #include "core/JournalRecord.h"
 #include "desk/GradeChart.h"
 #include "desk/ResultsPage.h"
@@ -32,11 +44,11 @@ struct TTest {
     const char* Student;
 };
 
-std::string JournalLine(const TTest& test)
+std::string JournalLine(const TTest& test, const char* computer = "КЛАС-3")
 {
     TJournalRecord record;
     record.Time = IsoLocalTime(QDateTime(test.Day, QTime(10, 15)).toSecsSinceEpoch());
-    record.Computer = "КЛАС-3";
+    record.Computer = computer;
     record.Login = "учень";
     record.Level = test.Level;
     record.Correct = test.Correct;
@@ -45,6 +57,85 @@ std::string JournalLine(const TTest& test)
     record.Seconds = 300 + test.Correct;
     record.Student = test.Student;
     return FormatJournalLine(record);
+}
+
+// A named student's test of the easy level, questions 1 to 20 on the files nuz0.tx to nuz19.tx,
+// with its journal row and its answers, each fingerprint that of the file in the folder. wrong
+// lists the files answered with a wrong option.
+void WriteNamedTest(const TProgramFolderFixture& folder, int minute, const char* student, std::set<int> wrong)
+{
+    const std::string time = IsoLocalTime(QDateTime(QDate::currentDate(), QTime(9, minute)).toSecsSinceEpoch());
+    const std::string computer = "КЛАС-5", login = "учень";
+    std::string answers;
+    int correct = 0;
+    for (int i = 0; i < 20; ++i) {
+        TAnswerRecord answer;
+        answer.Time = time;
+        answer.Computer = computer;
+        answer.Login = login;
+        answer.Student = student;
+        answer.Level = "Легкі";
+        answer.Position = i + 1;
+        answer.File = "nuz" + std::to_string(i) + ".tx";
+        answer.Fingerprint = QuestionFingerprint(folder.ReadFile(QStringLiteral("Nuz/nuz%1.tx").arg(i)).toStdString());
+        const int key = TProgramFolderFixture::CorrectOptionOf(i);
+        answer.Correct = !wrong.contains(i);
+        answer.Chosen = answer.Correct ? key : key % 3 + 1;
+        correct += answer.Correct ? 1 : 0;
+        answers += FormatAnswerLine(answer);
+    }
+    TJournalRecord record;
+    record.Time = time;
+    record.Computer = computer;
+    record.Login = login;
+    record.Level = "Легкі";
+    record.Correct = correct;
+    record.Wrong = 20 - correct;
+    record.Grade = *GradeFor(correct);
+    record.Seconds = 400;
+    record.Student = student;
+    const QString journal = QStringLiteral("Results/КЛАС-5_учень.csv");
+    const QString answersFile = QStringLiteral("Results/КЛАС-5_учень.answers.csv");
+    const std::string bom(JournalByteOrderMark);
+    QByteArray journalBytes = folder.Exists(journal) ? folder.ReadFile(journal)
+                                                     : QByteArray::fromStdString(bom + JournalHeader() + "\r\n");
+    QByteArray answersBytes = folder.Exists(answersFile) ? folder.ReadFile(answersFile)
+                                                         : QByteArray::fromStdString(bom + AnswersHeader() + "\r\n");
+    folder.WriteFile(journal, journalBytes + QByteArray::fromStdString(FormatJournalLine(record)));
+    folder.WriteFile(answersFile, answersBytes + QByteArray::fromStdString(answers));
+}
+
+// The chart's row of an easy question, or -1.
+int ChartRow(const desk::TFacilityChart* chart, int number)
+{
+    for (int row = 0; row < static_cast<int>(chart->Figures().size()); ++row)
+        if (chart->Figures()[static_cast<std::size_t>(row)].Level == lvEasy &&
+            chart->Figures()[static_cast<std::size_t>(row)].Number == number)
+            return row;
+    return -1;
+}
+
+double FacilityOf(const desk::TFacilityChart* chart, int number)
+{
+    const int row = ChartRow(chart, number);
+    return row < 0 ? -1.0 : chart->Figures()[static_cast<std::size_t>(row)].Stats.Facility;
+}
+
+// Six pupils of 7-А answer everything right; six of 7-Б get question 4 wrong, and Олена of 7-Б
+// question 7 too. Twelve answers each: enough for flags.
+void WriteTwoClasses(const TProgramFolderFixture& folder)
+{
+    folder.WriteBank(lvEasy);
+    const char* first[] = {"Бойко Андрій, 7-А", "Шевчук Олег, 7-А", "Ткаченко Ірина, 7-А",
+                           "Мельник Денис, 7-А", "Лисенко Софія, 7-А", "Кравчук Богдан, 7-А"};
+    const char* second[] = {"Петренко Олена, 7-Б", "Олійник Дарина, 7-Б", "Коваль Юрій, 7-Б",
+                            "Гнатюк Ліна, 7-Б", "Савчук Ігор, 7-Б", "Романенко Ася, 7-Б"};
+    int minute = 0;
+    for (const char* student : first)
+        WriteNamedTest(folder, minute++, student, {});
+    for (const char* student : second)
+        WriteNamedTest(folder, minute++, student,
+                       QString::fromUtf8(student).startsWith(QStringLiteral("Петренко")) ? std::set<int>{4, 7} : std::set<int>{4});
 }
 
 long Sum(const std::array<long, 13>& counts)
@@ -91,7 +182,9 @@ private slots:
                                                      JournalLine({FLastWeek, "Середні", 10, ""}) +
                                                      JournalLine({FLastYear, "Легкі", 5, ""})));
         FFolder->WriteFile("Results/КЛАС-4_учень.csv",
-                           QByteArray::fromStdString(head + JournalLine({FToday, "Складні", 20, "Петренко Олена, 7-Б"})));
+                           QByteArray::fromStdString(head + JournalLine({FToday, "Складні", 20, "Петренко Олена, 7-Б"}, "КЛАС-4") +
+                                                     // a row that claims another computer's name
+                                                     JournalLine({FToday, "Легкі", 20, "Підробка Учень, 7-Б"})));
         auto window = OpenDesk(*FFolder);
         QTest::keyClick(window->Tabs, Qt::Key_Tab, Qt::ControlModifier);  // the next tab
         QCOMPARE(window->Tabs->currentWidget(), window->Results);
@@ -100,6 +193,8 @@ private slots:
         QVERIFY(page->JournalState->text().startsWith(QStringLiteral("Журнал результатів увімкнено")));
         QCOMPARE(page->Tests->rowCount(), 4);
         QCOMPARE(Sum(page->Grades->Counts()), 4L);
+        // The forged row is set apart, counted nowhere, and said to be so.
+        QVERIFY(page->Summary->text().contains(QStringLiteral("Чужих або підроблених рядків відкладено: 1")));
         QCOMPARE(page->Grades->Counts()[12], 1L);
         QCOMPARE(page->Grades->Counts()[static_cast<std::size_t>(std::stoi(*GradeFor(5)))], 1L);
         // The name and class a student typed stand in their own columns.
@@ -165,6 +260,166 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("\r\n")), 5);
         // The rows of both files, the second computer's student among them.
         QVERIFY(text.contains(QStringLiteral("Петренко Олена, 7-Б")));
+        QVERIFY(!text.contains(QStringLiteral("Підробка")));
+    }
+
+    void classAndNameFiltersChangeBothCharts()
+    {
+        WriteTwoClasses(*FFolder);
+        auto window = OpenDesk(*FFolder);
+        QTest::keyClick(window->Tabs, Qt::Key_Tab, Qt::ControlModifier);
+        TResultsPage* page = window->Results;
+        QCOMPARE(page->Tests->rowCount(), 12);
+        QCOMPARE(FacilityOf(page->Facility, 4), 50.0);
+        QCOMPARE(page->Facility->Figures().size(), std::size_t{20});
+        // Question 0, right in every test, is too easy; its flag stands beside its bar.
+        QVERIFY(page->Facility->RowText(ChartRow(page->Facility, 0)).contains(QStringLiteral("занадто легке")));
+
+        // The classes typed are offered, in order, after «Усі класи».
+        QStringList classes;
+        for (int i = 0; i < page->ClassBox->count(); ++i)
+            classes << page->ClassBox->itemText(i);
+        QCOMPARE(classes, (QStringList{QStringLiteral("Усі класи"), QStringLiteral("7-А"), QStringLiteral("7-Б")}));
+
+        // The arrow down twice: 7-Б.
+        page->ClassBox->setFocus();
+        QTest::keyClick(page->ClassBox, Qt::Key_Down);
+        QTest::keyClick(page->ClassBox, Qt::Key_Down);
+        QCOMPARE(page->ClassBox->currentText(), QStringLiteral("7-Б"));
+        QCOMPARE(page->Tests->rowCount(), 6);
+        QCOMPARE(Sum(page->Grades->Counts()), 6L);
+        QCOMPARE(FacilityOf(page->Facility, 4), 0.0);
+        // Six answers are too few for a flag, and the chart says so.
+        QVERIFY(page->Facility->RowText(ChartRow(page->Facility, 4)).endsWith(QStringLiteral("замало відповідей для висновків")));
+
+        // A part of a name, in any letter case, within the class.
+        page->NameEdit->setFocus();
+        TypeText(page->NameEdit, QStringLiteral("олена"));
+        QCOMPARE(page->Tests->rowCount(), 1);
+        QCOMPARE(FacilityOf(page->Facility, 7), 0.0);
+        QCOMPARE(page->Facility->Figures().front().Stats.Answers, 1L);
+        // One answer tells nothing: no flag, and the chart says so.
+        QVERIFY(page->Facility->RowText(0).contains(QStringLiteral("замало")));
+
+        // The name in another class finds nobody; both charts empty.
+        page->ClassBox->setCurrentIndex(1);
+        QCOMPARE(page->Tests->rowCount(), 0);
+        QCOMPARE(Sum(page->Grades->Counts()), 0L);
+        QVERIFY(page->Facility->Figures().empty());
+        QCOMPARE(page->Summary->text(), QStringLiteral("Тестів за цими умовами немає."));
+
+        page->NameEdit->clear();
+        page->ClassBox->setCurrentIndex(0);
+        QCOMPARE(page->Tests->rowCount(), 12);
+        QCOMPARE(FacilityOf(page->Facility, 7), 100.0 * 11 / 12);
+    }
+
+    void aQuestionsFiguresOpenItInTheBanks()
+    {
+        WriteTwoClasses(*FFolder);
+        auto window = OpenDesk(*FFolder);
+        // Beside each question of the bank: its figures over all the journal's tests, flags told.
+        desk::TQuestionListModel* list = window->Banks->Model;
+        const QString zero = list->index(list->RowOf(0), desk::TQuestionListModel::FiguresColumn).data().toString();
+        QCOMPARE(zero, QStringLiteral("100 % правильно з 12 — занадто легке"));
+        QVERIFY(list->index(list->RowOf(0), desk::TQuestionListModel::FiguresColumn).data(Qt::ToolTipRole)
+                    .toString().contains(QStringLiteral("занадто легке: ")));
+        QVERIFY(list->index(list->RowOf(4), desk::TQuestionListModel::FiguresColumn).data().toString()
+                    .startsWith(QStringLiteral("50 % правильно з 12")));
+        // A number the tests never drew shows nothing.
+        QCOMPARE(list->index(list->RowOf(20), desk::TQuestionListModel::FiguresColumn).data().toString(), QString());
+
+        QTest::keyClick(window->Tabs, Qt::Key_Tab, Qt::ControlModifier);
+        TResultsPage* page = window->Results;
+        desk::TFacilityChart* chart = page->Facility;
+        // A double-click on question 4's bar.
+        const int row = ChartRow(chart, 4);
+        page->FacilityArea->ensureVisible(0, chart->RowRect(row).center().y());
+        QTest::mouseDClick(chart, Qt::LeftButton, Qt::NoModifier, chart->RowRect(row).center());
+        QCOMPARE(window->Tabs->currentWidget(), window->Banks);
+        QCOMPARE(window->Banks->Level(), lvEasy);
+        QCOMPARE(window->Banks->EditedNumber(), std::optional<int32_t>(4));
+
+        // From the keyboard: the chart takes the focus, the arrows move along it, Enter opens.
+        QTest::keyClick(window->Tabs, Qt::Key_Tab, Qt::ControlModifier);
+        chart->setFocus();
+        QTest::keyClick(chart, Qt::Key_Home);
+        QTest::keyClick(chart, Qt::Key_Down);
+        QTest::keyClick(chart, Qt::Key_Down);
+        QVERIFY(chart->accessibleDescription().startsWith(QStringLiteral("Легкі, № 2: ")));
+        QTest::keyClick(chart, Qt::Key_Return);
+        QCOMPARE(window->Tabs->currentWidget(), window->Banks);
+        QCOMPARE(window->Banks->EditedNumber(), std::optional<int32_t>(2));
+
+        // A question changed since its tests shows no figures of its old text.
+        FFolder->WriteQuestion(lvEasy, 4, {"Питання 4 інакше", "", ""}, {"а", "б", "в"}, 1);
+        window->Banks->Reload();
+        QCOMPARE(list->index(list->RowOf(4), desk::TQuestionListModel::FiguresColumn).data().toString(),
+                 QStringLiteral("змінене після тестів: нових відповідей ще немає"));
+    }
+
+    void theReportIsSavedAndOfferedToTheBrowser()
+    {
+        WriteTwoClasses(*FFolder);
+        // A name that would be markup in the page.
+        WriteNamedTest(*FFolder, 40, "<b>Злий</b> Учень, 7-А", {});
+        auto window = OpenDesk(*FFolder);
+        TResultsPage* page = window->Results;
+        std::vector<QUrl> opened;
+        page->OpenInBrowser = [&](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
+        page->ClassBox->setCurrentIndex(page->ClassBox->findText(QStringLiteral("7-Б")));
+        const QString file = FFolder->Path("звіт 7-Б.html");
+
+        // «Зберегти звіт…», the name typed into the dialog, then «Відкрити».
+        TModalScript script;
+        script.Then([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; },
+                    [&](QWidget* w) {
+                        auto* name = w->findChild<QLineEdit*>("fileNameEdit");
+                        name->setText(file);
+                        QTest::keyClick(name, Qt::Key_Return);
+                    });
+        script.Answer("Звіт записано", "&Відкрити");
+        QTest::mouseClick(page->ReportButton, Qt::LeftButton);
+        QVERIFY2(script.Finished(), qPrintable(script.Failure));
+        QVERIFY(script.Messages.value(0).contains(QStringLiteral("Відкрити його в браузері?")));
+        QCOMPARE(opened.size(), std::size_t{1});
+        QCOMPARE(opened.front(), QUrl::fromLocalFile(file));
+        const QString html = QString::fromUtf8(FFolder->ReadFile("звіт 7-Б.html"));
+        QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+        // The shown class only: its students in, the other class's out.
+        QVERIFY(html.contains(QStringLiteral("Петренко Олена")));
+        QVERIFY(!html.contains(QStringLiteral("Бойко Андрій")));
+
+        // All classes, and «Не зараз»: written, nothing opened; the name is text, not markup.
+        page->ClassBox->setCurrentIndex(0);
+        TModalScript later;
+        later.Answer("Звіт записано", "&Не зараз");
+        QVERIFY(page->SaveReport(file));
+        QVERIFY2(later.Finished(), qPrintable(later.Failure));
+        QCOMPARE(opened.size(), std::size_t{1});
+        const QString all = QString::fromUtf8(FFolder->ReadFile("звіт 7-Б.html"));
+        QVERIFY(all.contains(QStringLiteral("Бойко Андрій")));
+        QVERIFY(all.contains(QStringLiteral("&lt;b&gt;Злий")));
+        QVERIFY(!all.contains(QStringLiteral("<b>Злий")));
+    }
+
+    void theNameIsAskedFromTheDesk()
+    {
+        FFolder->MakeLevelFolders();
+        auto window = OpenDesk(*FFolder);
+        TResultsPage* page = window->Results;
+        QVERIFY(page->AskNameBox->isEnabled());
+        QVERIFY(!page->AskNameBox->isChecked());
+        page->AskNameBox->setFocus();
+        QTest::keyClick(page->AskNameBox, Qt::Key_Space);
+        QVERIFY(ReadAskName(FFolder->ExeDir()));
+        QCOMPARE(FFolder->ProgIniText("Journal", "AskName"), std::optional<std::string>("1"));
+        QTest::mouseClick(page->AskNameBox, Qt::LeftButton);
+        QVERIFY(!ReadAskName(FFolder->ExeDir()));
+        QCOMPARE(page->AskNameBox->accessibleName(), QStringLiteral("Запитувати ім'я учня"));
     }
 
     void theJournalSwitchedOnAndOffFromTheDesk()
