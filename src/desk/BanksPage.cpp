@@ -155,9 +155,9 @@ TBanksPage::TBanksPage(const std::string& folder, QWidget* parent) : QWidget(par
     QuestionList->verticalHeader()->setDefaultSectionSize(QuestionList->fontMetrics().height() + 6);
     QuestionList->horizontalHeader()->setStretchLastSection(true);
     QuestionList->setColumnWidth(TQuestionListModel::NumberColumn, 44);
-    QuestionList->setColumnWidth(TQuestionListModel::QuestionColumn, 330);
+    QuestionList->setColumnWidth(TQuestionListModel::QuestionColumn, 300);
     QuestionList->setColumnWidth(TQuestionListModel::AnswerColumn, 190);
-    QuestionList->setColumnWidth(TQuestionListModel::CheckColumn, 170);
+    QuestionList->setColumnWidth(TQuestionListModel::CheckColumn, 130);
     listLabel->setBuddy(QuestionList);
     listLayout->addWidget(QuestionList);
 

@@ -141,15 +141,15 @@ void TFacilityChart::paintEvent(QPaintEvent*)
     const QFontMetrics metrics(font());
     const int rowHeight = RowHeight();
     const int label = LabelWidth();
-    const int notes = std::max(120, width() / 3);
+    const int notes = std::max(140, width() * 2 / 5);
     const int barLeft = label;
     const int barWidth = std::max(40, width() - label - notes - Margin);
     const QColor text = palette().color(QPalette::WindowText);
 
-    // The scale: 0, the borders of too hard (20) and too easy (90), and 100.
+    // The scale: 0, the borders of too hard (20) and too easy (90), and the middle; a full bar is 100.
     painter.setPen(text);
     const int scaleTop = Margin;
-    for (const int mark : {0, 20, 50, 90, 100}) {
+    for (const int mark : {0, 20, 50, 90}) {
         const int x = barLeft + barWidth * mark / 100;
         painter.drawText(QRect(x - 20, scaleTop, 40, rowHeight), Qt::AlignCenter, QString::number(mark));
     }
@@ -185,11 +185,7 @@ void TFacilityChart::paintEvent(QPaintEvent*)
                               : !stats.Flags.empty() ? Look::Maroon
                                                      : Look::Teal;
         painter.fillRect(QRect(barLeft, line.top() + 3, std::max(1, length), rowHeight - 6), colour);
-        QString note = Percent(stats.Facility) + QStringLiteral(" % з ") + QString::number(stats.Answers);
-        if (stats.TooFewAnswers())
-            note += QStringLiteral(" · замало");
-        else if (!stats.Flags.empty())
-            note += QStringLiteral(" · ") + FlagsText(stats);
+        const QString note = FiguresShort(stats);
         painter.setPen(!stats.TooFewAnswers() && !stats.Flags.empty() ? Look::Maroon : text);
         painter.drawText(QRect(barLeft + barWidth + Margin, line.top(), notes, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(note, Qt::ElideRight, notes));

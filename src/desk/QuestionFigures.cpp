@@ -57,6 +57,16 @@ QString FlagsAdvice(const results::TItemStats& stats)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString FiguresShort(const results::TItemStats& stats)
+{
+    QString text = Percent(stats.Facility) + QStringLiteral(" % з ") + QString::number(stats.Answers);
+    if (stats.TooFewAnswers())
+        text += QStringLiteral(" · замало");
+    else if (!stats.Flags.empty())
+        text += QStringLiteral(" · ") + FlagsText(stats);
+    return text;
+}
+
 QString FiguresText(const results::TItemStats& stats)
 {
     QString text = QStringLiteral("%1 % правильно з %2").arg(Percent(stats.Facility)).arg(stats.Answers);

@@ -31,6 +31,8 @@ TFiguresMap MapOfFigures(const std::vector<TQuestionFigures>& figures);
 
 // "72 % правильно з 35; розрізнення 31" with the flags after a dash, or the note of too few answers.
 QString FiguresText(const results::TItemStats& stats);
+// The short form for a list or a chart: "72 % з 35 · занадто легке", "50 % з 4 · замало".
+QString FiguresShort(const results::TItemStats& stats);
 // The flags' names joined ("занадто легке, не розрізняє"); empty without flags.
 QString FlagsText(const results::TItemStats& stats);
 // Each flag with what to do about it, a line each; empty without flags.

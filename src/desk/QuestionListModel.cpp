@@ -42,12 +42,12 @@ const TQuestionFigures* TQuestionListModel::FiguresOf(int row) const
 QString TQuestionListModel::FiguresCell(const TQuestionRow& row, const TQuestionFigures* figures) const
 {
     if (figures)
-        return FiguresText(figures->Stats);
+        return FiguresShort(figures->Stats);
     // Figures of the number's earlier text say nothing of the present one.
     const auto first = FFigures.lower_bound({static_cast<int>(FListing.Level), row.Number, std::string()});
     if (first != FFigures.end() && std::get<0>(first->first) == static_cast<int>(FListing.Level) &&
         std::get<1>(first->first) == row.Number)
-        return QStringLiteral("змінене після тестів: нових відповідей ще немає");
+        return QStringLiteral("змінене після тестів");
     return QString();
 }
 
@@ -127,8 +127,10 @@ QVariant TQuestionListModel::data(const QModelIndex& index, int role) const
         }
     }
     if (role == Qt::ToolTipRole && index.column() == FiguresColumn) {
-        if (!figures)
-            return FiguresCell(row, figures);
+        if (!figures) {
+            const QString cell = FiguresCell(row, figures);
+            return cell.isEmpty() ? cell : cell + QStringLiteral(": відповідей на новий текст ще немає");
+        }
         const QString advice = FlagsAdvice(figures->Stats);
         return FiguresText(figures->Stats) + (advice.isEmpty() ? QString() : QStringLiteral("\n") + advice);
     }

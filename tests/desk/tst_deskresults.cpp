@@ -321,11 +321,11 @@ private slots:
         // Beside each question of the bank: its figures over all the journal's tests, flags told.
         desk::TQuestionListModel* list = window->Banks->Model;
         const QString zero = list->index(list->RowOf(0), desk::TQuestionListModel::FiguresColumn).data().toString();
-        QCOMPARE(zero, QStringLiteral("100 % правильно з 12 — занадто легке"));
+        QCOMPARE(zero, QStringLiteral("100 % з 12 · занадто легке"));
         QVERIFY(list->index(list->RowOf(0), desk::TQuestionListModel::FiguresColumn).data(Qt::ToolTipRole)
                     .toString().contains(QStringLiteral("занадто легке: ")));
         QVERIFY(list->index(list->RowOf(4), desk::TQuestionListModel::FiguresColumn).data().toString()
-                    .startsWith(QStringLiteral("50 % правильно з 12")));
+                    .startsWith(QStringLiteral("50 % з 12")));
         // A number the tests never drew shows nothing.
         QCOMPARE(list->index(list->RowOf(20), desk::TQuestionListModel::FiguresColumn).data().toString(), QString());
 
@@ -355,7 +355,7 @@ private slots:
         FFolder->WriteQuestion(lvEasy, 4, {"Питання 4 інакше", "", ""}, {"а", "б", "в"}, 1);
         window->Banks->Reload();
         QCOMPARE(list->index(list->RowOf(4), desk::TQuestionListModel::FiguresColumn).data().toString(),
-                 QStringLiteral("змінене після тестів: нових відповідей ще немає"));
+                 QStringLiteral("змінене після тестів"));
     }
 
     void theReportIsSavedAndOfferedToTheBrowser()

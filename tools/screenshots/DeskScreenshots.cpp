@@ -12,17 +12,21 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "banks/AikenImport.h"
+#include "core/AnswerRecord.h"
 #include "core/Grade.h"
 #include "core/JournalRecord.h"
+#include "core/Sha256.h"
 #include "core/platform/Paths.h"
 #include "desk/BanksPage.h"
 #include "desk/CheckDialog.h"
 #include "desk/DeskGate.h"
 #include "desk/DeskWindow.h"
 #include "desk/ImportDialog.h"
+#include "desk/LevelListing.h"
 #include "desk/QuestionListModel.h"
 #include "desk/QuestionTextEdit.h"
 #include "desk/ResultsPage.h"
@@ -61,37 +65,81 @@ bool WriteFile(const QString& name, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// A fortnight of tests of two classes on two computers, as a journal holds them.
-void WriteJournal(const QString& folder)
+QByteArray ReadWhole(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A fortnight of tests of two classes on two computers, as the journal and its answers files hold
+// them: each test's twenty questions of the sample bank with what was chosen. Most questions are
+// answered right by most; the first of each level by all (too easy), the sixth by few (too hard).
+void WriteJournal(const std::string& folder, const QString& folderText)
 {
     const char* students[] = {"Бойко Андрій, 5-А", "Коваленко Марія, 5-А", "Шевчук Олег, 5-А", "Ткаченко Ірина, 5-А",
                               "Мельник Денис, 5-Б", "Лисенко Софія, 5-Б", "Кравчук Богдан, 5-Б", "Олійник Дарина, 5-Б"};
-    const char* levels[] = {"Легкі", "Середні", "Достатні"};
-    QByteArray first = QByteArray::fromStdString(std::string(JournalByteOrderMark) + JournalHeader() + "\r\n");
-    QByteArray second = first;
+    const TLevel levels[] = {lvEasy, lvMedium, lvSufficient};
+    const char* levelNames[] = {"Легкі", "Середні", "Достатні"};
+    const std::string bom(JournalByteOrderMark);
+    QByteArray journals[2], answers[2];
+    for (int computer = 0; computer < 2; ++computer) {
+        journals[computer] = QByteArray::fromStdString(bom + JournalHeader() + "\r\n");
+        answers[computer] = QByteArray::fromStdString(bom + AnswersHeader() + "\r\n");
+    }
     const QDate today = QDate::currentDate();
     unsigned seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
     for (int day = 12; day >= 0; --day) {
         for (int i = 0; i < 8; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            if ((seed >> 16) % 3 == 0)
+            if (next() % 3 == 0)
                 continue;
+            const int computer = i % 2;
+            const int levelIndex = static_cast<int>(next() % 3);
+            const TLevel level = levels[levelIndex];
+            const int strength = 25 + static_cast<int>(next() % 70);  // this student's chance, in per cent
             TJournalRecord record;
             const QDateTime moment(today.addDays(-day), QTime(9 + i / 3, 5 + 6 * i));
             record.Time = IsoLocalTime(moment.toSecsSinceEpoch());
-            record.Computer = i % 2 ? "КЛАС-2" : "КЛАС-1";
+            record.Computer = computer ? "КЛАС-2" : "КЛАС-1";
             record.Login = "uchen";
-            record.Level = levels[(seed >> 8) % 3];
-            record.Correct = static_cast<int32_t>(8 + (seed >> 12) % 13);
-            record.Wrong = 20 - record.Correct;
-            record.Grade = *GradeFor(record.Correct);
-            record.Seconds = 240 + static_cast<int64_t>((seed >> 4) % 200);
+            record.Level = levelNames[levelIndex];
             record.Student = students[i];
-            (i % 2 ? second : first) += QByteArray::fromStdString(FormatJournalLine(record));
+            int correct = 0;
+            for (int position = 1; position <= 20; ++position) {
+                const int number = position - 1;
+                const std::string file = QuestionFileName(folder, level, number);
+                const std::string bytes = ReadWhole(QString::fromStdString(file)).toStdString();
+                const int key = desk::ReadQuestionBytes(bytes).Correct + 1;
+                // Questions differ: some easier, some harder than the student's usual.
+                const int chance = number == 0 ? 100 : number == 5 ? 10 : std::clamp(strength + (number % 4) * 8 - 12, 5, 98);
+                TAnswerRecord answer;
+                answer.Time = record.Time;
+                answer.Computer = record.Computer;
+                answer.Login = record.Login;
+                answer.Student = record.Student;
+                answer.Level = record.Level;
+                answer.Position = position;
+                answer.File = file.substr(file.find_last_of("/\\") + 1);
+                answer.Fingerprint = QuestionFingerprint(bytes);
+                answer.Correct = static_cast<int>(next() % 100) < chance && key > 0;
+                answer.Chosen = answer.Correct ? key : (key % 3) + 1;
+                correct += answer.Correct ? 1 : 0;
+                answers[computer] += QByteArray::fromStdString(FormatAnswerLine(answer));
+            }
+            record.Correct = correct;
+            record.Wrong = 20 - correct;
+            record.Grade = *GradeFor(correct);
+            record.Seconds = 240 + static_cast<int64_t>(next() % 200);
+            journals[computer] += QByteArray::fromStdString(FormatJournalLine(record));
         }
     }
-    WriteFile(folder + "/Results/КЛАС-1_uchen.csv", first);
-    WriteFile(folder + "/Results/КЛАС-2_uchen.csv", second);
+    WriteFile(folderText + "/Results/КЛАС-1_uchen.csv", journals[0]);
+    WriteFile(folderText + "/Results/КЛАС-2_uchen.csv", journals[1]);
+    WriteFile(folderText + "/Results/КЛАС-1_uchen.answers.csv", answers[0]);
+    WriteFile(folderText + "/Results/КЛАС-2_uchen.answers.csv", answers[1]);
 }
 
 const char* const Aiken =
@@ -128,7 +176,7 @@ int main(int argc, char** argv)
         Save(&gate, "desk-gate.png");
     }
 
-    WriteJournal(folderText);
+    WriteJournal(folder, folderText);
     // A question of the sample bank with two answers marked correct, for the check to find.
     const std::string broken = QuestionFileName(folder, lvEasy, 13);
     QFile questionFile(QString::fromStdString(broken));
