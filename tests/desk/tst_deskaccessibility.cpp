@@ -25,6 +25,7 @@
 #include "desk/DeskGate.h"
 #include "desk/ImportDialog.h"
 #include "desk/ReplaceDialog.h"
+#include "desk/FacilityChart.h"
 #include "desk/ResultsPage.h"
 
 namespace {
@@ -148,6 +149,10 @@ private slots:
         window->Tabs->setCurrentWidget(window->Results);
         CheckNames(window.get());
         CheckTabReachesEverything(window.get(), window->Results->JournalButton);
+        // The facility chart, a drawing that takes the focus, reads as its label, and the question
+        // at its cursor as its description.
+        QCOMPARE(NameOf(window->Results->Facility), LabelOf(window->Results->Facility));
+        QVERIFY(!QAccessible::queryAccessibleInterface(window->Results->Facility)->text(QAccessible::Description).isEmpty());
     }
 
     void theDialogsAreNamedAndReachedByTab()
