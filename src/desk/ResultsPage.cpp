@@ -454,8 +454,14 @@ bool TResultsPage::ExportCsv(const QString& fileName)
     return true;
 }
 
-bool TResultsPage::SaveReport(const QString& fileName)
+bool TResultsPage::SaveReport(const QString& chosenName)
 {
+    // The page is offered to the system's handler of its name's ending: a name that ends otherwise
+    // (".bat", ".lnk") gets ".html", so that what opens is a browser and never a program.
+    QString fileName = chosenName;
+    if (!fileName.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) &&
+        !fileName.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".html");
     const results::TReportRequest request{FResults, FShown, FFilter, FFolder, FResultsFolder,
                                           QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")).toStdString()};
     const TReplaceResult written = results::SaveHtmlReport(fileName.toStdString(), results::HtmlReport(request));

@@ -41,7 +41,8 @@ public:
     void ApplyFilters();
     // Writes the shown tests as one CSV file.
     bool ExportCsv(const QString& fileName);
-    // Writes the HTML report of the shown tests, then offers to open it in the browser.
+    // Writes the HTML report of the shown tests, then offers to open it in the browser. A name
+    // that does not end in ".html" or ".htm" gets ".html".
     bool SaveReport(const QString& fileName);
     // The tests the filters let through.
     const std::vector<results::TTest>& ShownTests() const { return FShown; }

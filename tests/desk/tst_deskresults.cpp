@@ -404,6 +404,15 @@ private slots:
         QVERIFY(all.contains(QStringLiteral("Бойко Андрій")));
         QVERIFY(all.contains(QStringLiteral("&lt;b&gt;Злий")));
         QVERIFY(!all.contains(QStringLiteral("<b>Злий")));
+
+        // A name of another kind is never handed to the system as it is: the page gets ".html".
+        TModalScript other;
+        other.Answer("Звіт записано", "&Відкрити");
+        QVERIFY(page->SaveReport(FFolder->Path("звіт.bat")));
+        QVERIFY2(other.Finished(), qPrintable(other.Failure));
+        QVERIFY(!FFolder->Exists("звіт.bat"));
+        QVERIFY(FFolder->ReadFile("звіт.bat.html").startsWith("<!DOCTYPE html>"));
+        QCOMPARE(opened.back(), QUrl::fromLocalFile(FFolder->Path("звіт.bat.html")));
     }
 
     void theNameIsAskedFromTheDesk()
