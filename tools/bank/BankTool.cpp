@@ -80,6 +80,7 @@ const std::vector<TCommand>& CommandTable()
         {"journal", "rotanik-bank journal on|off [ПАПКА]", {}, JournalOptions, JournalTakesOnlyOnOff, RunJournal},
         {"results", "rotanik-bank results [ПАПКА] [--since ДАТА] [--level РІВЕНЬ] [--csv]", JournalOptions, {},
          NotForCommand, RunResults},
+        {"doctor", "rotanik-bank doctor [ПАПКА] [--role РОЛЬ]", {"--role"}, {}, NotForCommand, RunDoctor},
     };
     return table;
 }
@@ -155,6 +156,15 @@ const std::string& HelpText()
       кожну оцінку 0–12). --since — лише від дати (РРРР-ММ-ДД або ДД.ММ.РРРР),
       --level — лише один рівень, --csv — один об'єднаний файл CSV у стандартний
       вивід.
+  rotanik-bank doctor [ПАПКА] [--role РОЛЬ]
+      Перевіряє права на цьому комп'ютері для облікового запису, під яким
+      запущено: що він може в папці програми, у папці даних, у кожному банку
+      й з його питаннями, з prog.ini, з файлом блокування, у Results і зі
+      своїм файлом журналу (переглядати, читати, записувати, видаляти,
+      змінювати права), і чи належить це його ролі. Роль (учень, учитель,
+      адміністратор) визначається за групами облікового запису; --role задає
+      роль, яку цей обліковий запис повинен мати. Нічого не змінює. Код
+      завершення 1 — є відхилення.
   rotanik-bank --help
       Ця довідка.
 
@@ -166,9 +176,9 @@ const std::string& HelpText()
 «A.» «B.» «C.» (або «A)» «B)» «C)»; пробіл після позначки не обов'язковий),
 потім рядок «ANSWER: X»; питання розділяються порожнім рядком.
 
-Коди завершення: 0 — усе гаразд; 1 — знайдено помилки або нічого не записано;
-2 — неправильний виклик; 3 — import --skip-invalid записав правильні питання,
-а питання з помилками пропустив.
+Коди завершення: 0 — усе гаразд; 1 — знайдено помилки чи відхилення прав
+або нічого не записано; 2 — неправильний виклик; 3 — import --skip-invalid
+записав правильні питання, а питання з помилками пропустив.
 
 ---
 
@@ -206,6 +216,15 @@ Usage:
       per level (runs, mean grade, how many runs got each grade 0-12). --since
       keeps runs from that date on (YYYY-MM-DD or DD.MM.YYYY), --level one
       level, --csv prints one merged CSV file to standard output.
+  rotanik-bank doctor [FOLDER] [--role ROLE]
+      Checks the rights on this computer for the account it runs as: what it
+      may do in the program folder, the data folder, each bank and its
+      questions, prog.ini, the lock file, Results and its own journal file
+      (list, read, write, remove, change rights), and whether that is what its
+      role should have. The role (учень, учитель, адміністратор: student,
+      teacher, administrator) comes from the account's groups; --role states
+      the role the account should have. Changes nothing. Exits 1 on any
+      deviation.
   rotanik-bank --help
       This help.
 
@@ -235,9 +254,10 @@ int RunBankTool(const std::vector<std::string>& args, const std::string& default
     if (const std::optional<std::string> problem = OptionProblem(line, command))
         return UsageError(err, *problem);
     if (line.Command.empty())
-        return UsageError(err, "не вказано команду: check, import, export, journal або results");
+        return UsageError(err, "не вказано команду: check, import, export, journal, results або doctor");
     if (!command)
-        return UsageError(err, "невідома команда «" + line.Command + "»; можна: check, import, export, journal, results");
+        return UsageError(err, "невідома команда «" + line.Command +
+                                   "»; можна: check, import, export, journal, results, doctor");
     return command->Run({line, defaultFolder, out, err});
 }
 

@@ -72,5 +72,6 @@ int RunImport(const TCall& call);
 int RunExport(const TCall& call);
 int RunJournal(const TCall& call);
 int RunResults(const TCall& call);
+int RunDoctor(const TCall& call);
 
 }  // namespace bank

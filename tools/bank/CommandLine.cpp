@@ -14,6 +14,7 @@ struct TOptionForm {
 constexpr TOptionForm OptionForms[] = {
     {"--json", false}, {"--replace", false}, {"--skip-invalid", false}, {"--all", false},
     {"--csv", false},  {"--since", true},    {"--level", true},
+    {"--role", true},
 };
 
 const TOptionForm* FormOf(std::string_view name)
