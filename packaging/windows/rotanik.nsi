@@ -130,6 +130,7 @@ Var Fresh       ; 1: this installation made the data folder (or the program fold
 Var DataSafe    ; 1: $Data is the installer's own folder, where the log may go
 Var Log         ; the log of this run, kept aside until it goes to $Data\install.log
 Var Warnings    ; 1: something went wrong that did not stop the installation
+Var Broken      ; 1: the linked layout could not be made as intended
 
 ; ---- The log and the helper
 ;
@@ -352,8 +353,8 @@ Function DataFolder
   StrCpy $DataSafe 1
 FunctionEnd
 
-; The rights of the data folder and of Journal, set before anything goes into them. Sets the error
-; flag when the folders' own rights did not come out as intended.
+; The rights of the data folder and of Journal, set before anything goes into them. Sets $Broken
+; when the folders' own rights did not come out as intended.
 Function DataRights
   ; The teachers' group; it exists already after an earlier installation.
   nsExec::ExecToLog '"$SYSDIR\net.exe" localgroup ${TEACHERS} /add "/comment:${TEACHERS_COMMENT}"'
@@ -363,7 +364,7 @@ Function DataRights
   !insertmacro Rights "$Data" "/inheritance:r /grant:r ${SYSTEM_SID}:(OI)(CI)F ${ADMINS_SID}:(OI)(CI)F ${USERS_SID}:(OI)(CI)RX ${TEACHERS}:(OI)(IO)M ${TEACHERS}:(CI)(RD,WD,AD,X,RA,REA,RC,S) ${OWNER_RIGHTS_SID}:(OI)(CI)(IO)RX"
   !insertmacro Layout 'closed-for "$Data" ${TEACHERS}' $0
   ${If} $0 != 0
-    SetErrors
+    StrCpy $Broken 1
     Return
   ${EndIf}
   ; The journal's folder. Results, made inside it by "rotanik-bank journal on", inherits what is
@@ -385,19 +386,19 @@ Function DataRights
     StrCpy $0 0
   ${EndIf}
   ${If} $0 != 0
-    SetErrors
+    StrCpy $Broken 1
     Return
   ${EndIf}
   !insertmacro Rights "$Data\Journal" "/inheritance:r /grant:r ${SYSTEM_SID}:(OI)(CI)F ${ADMINS_SID}:(OI)(CI)F ${TEACHERS}:(RD,WD,AD,X,RA,REA,RC,S) ${TEACHERS}:(CI)(IO)(RD,WD,AD,X,RA,REA,RC,S,DE) ${TEACHERS}:(OI)(IO)M ${USERS_SID}:(RX) ${USERS_SID}:(CI)(IO)(X,RA,REA,RC,S,WD) ${OWNER_RIGHTS_SID}:(OI)(CI)(IO)(RD,AD,RA,REA,RC,S)"
   !insertmacro Layout 'closed-for "$Data\Journal" ${TEACHERS}' $0
   ${If} $0 != 0
-    SetErrors
+    StrCpy $Broken 1
   ${EndIf}
 FunctionEnd
 
 ; One link from the program folder into the data folder. What stands at the name already: a link
 ; (the last installation's) is made anew; anything else means the layout is not what the record
-; says, and sets the error flag.
+; says, and sets $Broken.
 !macro MakeLink name kind target
   !insertmacro Layout 'look "$INSTDIR\${name}"' $0
   ${If} $0 = 11
@@ -409,7 +410,7 @@ FunctionEnd
     !insertmacro Layout 'look "$INSTDIR\${name}"' $0
   ${EndIf}
   ${If} $0 != 11
-    SetErrors
+    StrCpy $Broken 1
   ${EndIf}
 !macroend
 !macro RemoveLink name kind target
@@ -420,7 +421,6 @@ FunctionEnd
 !macroend
 
 Function Links
-  ClearErrors
   !insertmacro LinkedNames MakeLink
 FunctionEnd
 
@@ -428,12 +428,12 @@ FunctionEnd
 ; make it, what it made goes and the layout without links is taken; an installation whose record
 ; says linked stops instead, before the program's files are touched.
 Function LinkedLayout
-  ClearErrors
+  StrCpy $Broken 0
   Call DataRights
-  ${IfNot} ${Errors}
+  ${If} $Broken = 0
     Call Links
   ${EndIf}
-  ${IfNot} ${Errors}
+  ${If} $Broken = 0
     StrCpy $Linked 1
     Return
   ${EndIf}

@@ -23,9 +23,10 @@ extern const std::string_view TeachersGroup;
 // included, which is never followed. Linux's folders have no such descriptors: there it fails.
 TSystemError MakeFolderWithRights(const std::string& path, const std::string& descriptor);
 
-// Whether what stands at path, looked at itself and never through a link, belongs to the system
-// or to the administrators: SYSTEM or the group Administrators on Windows, root on Linux. Nobody
-// else can give a file to them, so a folder they own was made by an administrator.
+// Whether what stands at path, looked at itself and never through a link, belongs to the system,
+// to the administrators or to the account running this process (the administrator who installs):
+// SYSTEM, the group Administrators or this account on Windows, root or this user on Linux. No
+// student can give a folder to any of them, so a folder they own was not made by a student.
 TSystemError OwnedByAdministrators(const std::string& path, bool& administrative);
 
 // What an entry of a list of rights lets its SID do to the folder or file that holds the list.

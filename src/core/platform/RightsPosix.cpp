@@ -41,7 +41,7 @@ TSystemError OwnedByAdministrators(const std::string& path, bool& administrative
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return LastSystemError();
-    administrative = status.st_uid == 0;
+    administrative = status.st_uid == 0 || status.st_uid == ::geteuid();
     return {};
 }
 

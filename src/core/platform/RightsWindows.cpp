@@ -67,6 +67,19 @@ bool Granted(const std::wstring& name, DWORD access)
     return handle.Valid() || ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Whether sid is the account this process runs as.
+bool IsThisAccount(PSID sid)
+{
+    HANDLE token = nullptr;
+    if (!sid || !::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    std::vector<unsigned char> buffer(sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE);
+    DWORD size = 0;
+    const bool got = ::GetTokenInformation(token, TokenUser, buffer.data(), static_cast<DWORD>(buffer.size()), &size);
+    ::CloseHandle(token);
+    return got && ::EqualSid(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, sid);
+}
+
 bool InToken(PSID sid)
 {
     BOOL member = FALSE;
@@ -98,7 +111,7 @@ TSystemError OwnedByAdministrators(const std::string& path, bool& administrative
     TLocal<PSECURITY_DESCRIPTOR> descriptor;
     if (const TSystemError error = DescriptorOf(path, OWNER_SECURITY_INFORMATION, &owner, nullptr, descriptor))
         return error;
-    administrative = IsOneOf(owner, {WinLocalSystemSid, WinBuiltinAdministratorsSid});
+    administrative = IsOneOf(owner, {WinLocalSystemSid, WinBuiltinAdministratorsSid}) || IsThisAccount(owner);
     return {};
 }
 
