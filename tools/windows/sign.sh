@@ -24,18 +24,19 @@ command -v osslsigncode >/dev/null || { echo "sign.sh: osslsigncode is missing (
 
 timestamp=()
 [[ -n ${ROTANIK_SIGN_TIMESTAMP:-} ]] && timestamp=(-ts "$ROTANIK_SIGN_TIMESTAMP")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 for file in "$@"; do
-  signed=$(mktemp "$file.signing.XXXXXX")
+  # osslsigncode writes a new file, never over one; it replaces the file once it is whole.
+  signed=$work/$(basename "$file")
   # The password reaches osslsigncode through a pipe, never its arguments.
   if ! printf '%s' "${ROTANIK_SIGN_PASSWORD:-}" |
        osslsigncode sign -pkcs12 "$ROTANIK_SIGN_PKCS12" -readpass /dev/stdin -h sha256 \
-         -n "Ротанік" "${timestamp[@]}" -in "$file" -out "$signed" >"$signed.log" 2>&1; then
+         -n "Ротанік" "${timestamp[@]}" -in "$file" -out "$signed" >"$work/log" 2>&1; then
     echo "sign.sh: signing $file failed:" >&2
-    cat "$signed.log" >&2
-    rm -f "$signed" "$signed.log"
+    cat "$work/log" >&2
     exit 1
   fi
-  rm -f "$signed.log"
   chmod --reference="$file" "$signed"
   mv -f "$signed" "$file"
 done
