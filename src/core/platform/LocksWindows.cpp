@@ -14,7 +14,7 @@ TFileLock::~TFileLock()
 
 TSystemError TFileLock::Acquire(const std::string& lockFileName)
 {
-    const std::wstring name = WideFromUtf8(lockFileName);
+    const std::wstring name = NativePath(lockFileName);
     // Nobody may delete the lock file while it is in use, or a second copy could lock a new file of
     // the same name.
     HANDLE handle = OpenHeldFile(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS,
@@ -38,7 +38,7 @@ TSystemError TFileLock::Acquire(const std::string& lockFileName)
 
 TSystemError LockFileProblem(const std::string& lockFileName)
 {
-    const THandle handle(OpenHeldFile(WideFromUtf8(lockFileName), GENERIC_READ | GENERIC_WRITE,
+    const THandle handle(OpenHeldFile(NativePath(lockFileName), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     return handle.Valid() ? TSystemError{} : LastSystemError();
 }
