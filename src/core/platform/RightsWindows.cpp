@@ -41,7 +41,7 @@ std::string SidText(PSID sid)
 TSystemError DescriptorOf(const std::string& path, SECURITY_INFORMATION parts, PSID* owner, PACL* list,
                           TLocal<PSECURITY_DESCRIPTOR>& descriptor)
 {
-    const THandle handle(::CreateFileW(WideFromUtf8(path).c_str(), READ_CONTROL, ShareAll, nullptr, OPEN_EXISTING,
+    const THandle handle(::CreateFileW(NativePath(path).c_str(), READ_CONTROL, ShareAll, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.Valid())
         return LastSystemError();
@@ -99,7 +99,7 @@ TSystemError MakeFolderWithRights(const std::string& path, const std::string& de
     SECURITY_ATTRIBUTES attributes{sizeof attributes, rights.Pointer, FALSE};
     // CreateDirectory fails on any name that is taken, a junction or a link included, and never
     // makes anything at its end.
-    if (!::CreateDirectoryW(WideFromUtf8(path).c_str(), &attributes))
+    if (!::CreateDirectoryW(NativePath(path).c_str(), &attributes))
         return LastSystemError();
     return {};
 }
@@ -198,7 +198,7 @@ TSystemError FileSystemKeepsRights(const std::string& path, bool& keeps, std::st
 TSystemError AccessOf(const std::string& path, TAccess& access)
 {
     access = TAccess();
-    const std::wstring name = WideFromUtf8(path);
+    const std::wstring name = NativePath(path);
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastSystemError();

@@ -124,7 +124,7 @@ void RemoveEntry(const std::wstring& name, TTreeRemoval& removal)
 TSystemError ReparsePointAt(const std::string& path, bool& reparse)
 {
     reparse = false;
-    const THandle handle(::CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+    const THandle handle(::CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
                                        OPEN_EXISTING, AsItself, nullptr));
     if (!handle.Valid())
         return LastSystemError();
@@ -136,7 +136,7 @@ TSystemError ReparsePointAt(const std::string& path, bool& reparse)
 TSystemError RemoveTree(const std::string& path, TTreeRemoval& removal)
 {
     removal = TTreeRemoval();
-    const std::wstring name = WideFromUtf8(path);
+    const std::wstring name = NativePath(path);
     if (::GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
         const TSystemError error = LastSystemError();
         return error.Kind == ekNotFound ? TSystemError{} : error;
@@ -148,7 +148,7 @@ TSystemError RemoveTree(const std::string& path, TTreeRemoval& removal)
 TSystemError RemoveLink(const std::string& path, bool& removed)
 {
     removed = false;
-    THandle handle(::CreateFileW(WideFromUtf8(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+    THandle handle(::CreateFileW(NativePath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES, ShareAll, nullptr,
                                  OPEN_EXISTING, AsItself, nullptr));
     if (!handle.Valid()) {
         const TSystemError error = LastSystemError();
@@ -166,7 +166,7 @@ TSystemError RemoveLink(const std::string& path, bool& removed)
 
 TSystemError RemovePlainFile(const std::string& path)
 {
-    THandle handle(::CreateFileW(WideFromUtf8(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+    THandle handle(::CreateFileW(NativePath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, AsItself, nullptr));
     if (!handle.Valid()) {
         const TSystemError error = LastSystemError();
@@ -185,7 +185,7 @@ TSystemError RemovePlainFile(const std::string& path)
 TSystemError WriteNewFile(const std::string& path, const std::string& bytes)
 {
     // CREATE_NEW with the reparse point opened as itself: a name that a link holds is taken.
-    THandle file(::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+    THandle file(::CreateFileW(NativePath(path).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.Valid())
         return LastSystemError();
@@ -203,7 +203,7 @@ TSystemError WriteNewFile(const std::string& path, const std::string& bytes)
 TSystemError RenameWithoutFollowing(const std::string& from, const std::string& to)
 {
     // MoveFileEx renames a junction or a symbolic link itself, never what it leads to.
-    if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), 0))
+    if (::MoveFileExW(NativePath(from).c_str(), NativePath(to).c_str(), 0))
         return {};
     return LastSystemError();
 }
