@@ -157,8 +157,8 @@ TForm1::TForm1()
     });
     Timer2->start();
 
-    // The music starts in the creation handler, but the sound output opens only once the window
-    // is on screen (showEvent): the window comes first.
+    // The music starts in the creation handler, but the sound stack is loaded and the sound output
+    // opened only once the window is on screen (showEvent): the window comes first.
     FSoundPlayer->HoldBackOutput(true);
     EngineOperation([this] { FormCreate(); });
 
@@ -634,7 +634,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (!FCentred) {
         FCentred = true;
         // In the message loop's next round, when the window has been mapped.
-        QTimer::singleShot(0, this, [this] { FSoundPlayer->HoldBackOutput(false); });
+        QTimer::singleShot(0, this, [this] { LetSoundOut(); });
         if (const QScreen* display = screen()) {
             const QRect area = display->availableGeometry();
             move(area.x() + (area.width() - OuterWidth) / 2,
@@ -642,6 +642,21 @@ void TForm1::showEvent(QShowEvent* event)
         }
     }
     QMainWindow::showEvent(event);
+}
+
+// The creation handler started the music on the program's own look at the file (the decoder is in
+// the sound module, not loaded yet); the decoder has the last word. Should it refuse the file after
+// all, the handler's last step is taken back, as if starting the music had failed then, unless a
+// test has been started meanwhile.
+void TForm1::LetSoundOut()
+{
+    const bool musicStarted = FSoundPlayer->IsOpen();
+    FSoundPlayer->HoldBackOutput(false);
+    if (musicStarted && !FSoundPlayer->IsOpen() && FTestRun->Status == rsNotStarted)
+        EngineOperation([this] {
+            FTestRun->RestartEnabled = true;
+            FTestRun->StartEnabled = true;
+        });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -131,6 +131,7 @@ private:
     void CreateControls(QWidget* client);
     void UpdateControls();
     void ShowQuestion(const TQuestion& question);
+    void LetSoundOut();
     // Runs one engine operation as a handler: failures are reported, and the controls are brought
     // up to date however the operation ended.
     template <class F>
