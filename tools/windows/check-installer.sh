@@ -62,7 +62,8 @@ run reg delete "$key" /f >/dev/null 2>&1 || true
 
 # ---- Install
 install
-for file in rotanik.exe rotanik-bank.exe uninstall.exe Qt6Core.dll platforms/qwindows.dll Nuz/nuz0.tx Vus/vus20.tx; do
+for file in rotanik.exe rotanik-bank.exe uninstall.exe Qt6Core.dll platforms/qwindows.dll \
+            rotanik-clip.dll rotanik-sound.dll rotanik-password.dll Nuz/nuz0.tx Vus/vus20.tx; do
   [[ -f $folder/$file ]] || fail "$file is missing after the installation"
 done
 [[ ! -e $folder/prog.ini ]] || fail "the installer shipped a prog.ini"

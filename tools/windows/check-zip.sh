@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks the portable zip of tools/windows/package.sh under Wine: its layout, and that every DLL in
 # the unpacked folder is needed. The program starts from the unpacked folder with Wine's trace of
-# loaded DLLs and nothing else on its DLL path; the keyboard then opens the About window (picture
-# and clip) and the question editor's password window. Every DLL in the folder must have been
-# loaded by then, and every DLL of the program's own must have come from the folder. Prints the
-# number of the folder's DLLs loaded before the main window showed.
+# loaded DLLs and nothing else on its DLL path, and loads its sound module once its window shows;
+# the keyboard then opens the About window (picture and clip) and the question editor's password
+# window, where a new password is typed and accepted (the password module). Every DLL in the folder
+# must have been loaded by then, and every DLL of the program's own must have come from the folder.
+# Prints the number of the folder's DLLs loaded before the main window showed.
 #
 #   tools/windows/check-zip.sh [ZIP]     (default: the zip of the current version in dist/packages)
 set -euo pipefail
@@ -33,7 +34,8 @@ import re, sys, zipfile
 names = zipfile.ZipFile(sys.argv[1]).namelist()
 problems = [f"outside Rotanik\\: {n}" for n in names if not n.startswith("Rotanik/")]
 files = {n[len("Rotanik/"):] for n in names if not n.endswith("/")}
-required = ["rotanik.exe", "rotanik-bank.exe", "rotanik-clip.dll", "qt.conf",
+required = ["rotanik.exe", "rotanik-bank.exe", "rotanik-clip.dll", "rotanik-sound.dll",
+            "rotanik-password.dll", "qt.conf",
             "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll", "imageformats/qjpeg.dll",
             "test2.bmp", "bgmepilog.mp3", "pr.wav", "nepr.wav", "GLOBE.AVI",
             "ПРОЧИТАЙ.txt", "Посібник учителя.html"]
@@ -93,6 +95,7 @@ env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll \
   tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 120 -- "$folder/rotanik.exe" >/dev/null 2>"$trace" &
 wait_for "the main window" window_titled "^Тест$"
 before_window=$(loaded | grep -vi '\.exe$' | sed 's/.*\\Rotanik\\//' | sort -u | tr '\n' ' ')
+wait_for "the sound module after the main window" trace_has rotanik-sound.dll
 # About: F10 opens the first menu, Left goes round to «Відомості», Enter chooses «Про програму».
 xdotool key F10 && sleep 0.5 && xdotool key Left && sleep 0.5 && xdotool key Return
 wait_for "the About window's clip module" trace_has rotanik-clip.dll
@@ -105,6 +108,11 @@ wait_for "the About window's closing" close_about
 main=$(xdotool search --onlyvisible --name "^Тест$" | head -1)
 xdotool mousemove --window "$main" 60 33 click 1
 wait_for "the password window" window_titled "^Введення паролю$"
+sleep 1
+# A new password, typed twice and accepted with Enter: its hash loads the password module, and the
+# question editor opens.
+xdotool type --delay 100 "x" && xdotool key Tab && xdotool type --delay 100 "x" && xdotool key Return
+wait_for "the password module" trace_has rotanik-password.dll
 sleep 1
 # The bank tool, as a teacher runs it.
 ROTANIK_WINEDEBUG=+loaddll tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 60 -- \
