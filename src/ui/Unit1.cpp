@@ -19,6 +19,7 @@
 #include <QShortcut>
 #include <QTime>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <chrono>
 #include <ctime>
@@ -633,8 +634,13 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!FCentred) {
         FCentred = true;
-        // In the message loop's next round, when the window has been mapped.
-        QTimer::singleShot(0, this, [this] { LetSoundOut(); });
+        // Once the window is on screen: the first time the system shows it (exposes it) and it has
+        // been painted, in the message loop's next round. Loading the sound stack costs its
+        // libraries, which Windows scans each, and the user should see the window first.
+        if (QWindow* native = windowHandle())
+            native->installEventFilter(this);
+        else
+            QTimer::singleShot(0, this, [this] { LetSoundOut(); });
         if (const QScreen* display = screen()) {
             const QRect area = display->availableGeometry();
             move(area.x() + (area.width() - OuterWidth) / 2,
@@ -661,6 +667,12 @@ void TForm1::LetSoundOut()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // The expose paints the window before this round of the message loop ends.
+        QTimer::singleShot(0, this, [this] { LetSoundOut(); });
+        return false;
+    }
     // The menu's shortcuts come before the question box's own use of the same keys.
     if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
