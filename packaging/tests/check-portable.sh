@@ -26,7 +26,10 @@ folder=$base/Rotanik
 for exe in rotanik rotanik-bank install-menu-entry.sh; do
   [[ -x $folder/$exe ]] || fail "no executable $exe"
 done
-for file in test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI README.txt org.rotanik.Rotanik.png; do
+# The modules the windows load from beside the program: the clip decoder, the sound stack, the
+# password hash.
+for file in rotanik-clip.so rotanik-sound.so rotanik-password.so \
+            test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI README.txt org.rotanik.Rotanik.png; do
   [[ -f $folder/$file ]] || fail "no $file"
 done
 [[ ! -e $folder/prog.ini ]] || fail "the folder ships a prog.ini"

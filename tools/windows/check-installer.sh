@@ -163,7 +163,8 @@ aside=("$programdata"/Rotanik.old-*)
 logs_say "перейменовано на"
 
 # ---- Install
-for file in rotanik.exe rotanik-bank.exe uninstall.exe installed-files.txt Qt6Core.dll platforms/qwindows.dll Nuz/nuz0.tx Vus/vus20.tx; do
+for file in rotanik.exe rotanik-bank.exe uninstall.exe installed-files.txt Qt6Core.dll platforms/qwindows.dll \
+            rotanik-clip.dll rotanik-sound.dll rotanik-password.dll Nuz/nuz0.tx Vus/vus20.tx; do
   [[ -f $folder/$file ]] || fail "$file is missing after the installation"
 done
 grep -q 'Підкинуте' "$folder/Nuz/nuz0.tx" && fail "a planted question reached the banks"

@@ -8,7 +8,7 @@
 # The programs come from tools/windows/build.sh (build-windows/, or ROTANIK_WINDOWS_BUILD), an
 # optimised build (-O2, NDEBUG) whose debugging information is stripped here. The folder is laid
 # out in <build>/package/Rotanik: the programs, media and sample banks as on Linux
-# (tools/assemble-program-folder.sh), the DLLs that the programs, the clip module and the Qt
+# (tools/assemble-program-folder.sh), the DLLs that the programs, the modules and the Qt
 # plugins import (tools/windows/copy-dlls.sh reads their import tables, so nothing unneeded comes
 # along, and stops on a DLL it cannot find), the plugins themselves, qt.conf, the teacher's guide
 # as HTML and ПРОЧИТАЙ.txt. The programs' build output is kept in <build>/package-build.log.
@@ -34,7 +34,7 @@ build=${ROTANIK_WINDOWS_BUILD:-build-windows}
 tools/windows/build-deps.sh >/dev/null
 mkdir -p "$build"
 log=$build/package-build.log
-if ! tools/windows/build.sh rotanik rotanik-bank rotanik-clip rotanik-layout >"$log" 2>&1; then
+if ! tools/windows/build.sh rotanik rotanik-bank rotanik-clip rotanik-sound rotanik-password rotanik-layout >"$log" 2>&1; then
   echo "---- last lines of $log ----" >&2
   tail -n 40 "$log" >&2
   echo "package.sh: building the programs failed; the whole log is $log" >&2

@@ -267,6 +267,36 @@ TSystemError ReadWholeFile(const std::string& fileName, std::string& bytes)
     }
 }
 
+TSystemError ReadFilePart(const std::string& fileName, std::uint64_t offset, std::size_t count,
+                          std::string& bytes)
+{
+    bytes.clear();
+    const std::wstring name = WideFromUtf8(fileName);
+    const THandle file(OpenHeldFile(name, GENERIC_READ, ShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.Valid())
+        return OpenError(name);
+    LARGE_INTEGER start{};
+    start.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN))
+        return LastSystemError();
+    bytes.resize(count);
+    std::size_t used = 0;
+    while (used < count) {
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - used, 1u << 20));
+        DWORD got = 0;
+        if (!::ReadFile(file.Get(), bytes.data() + used, ask, &got, nullptr)) {
+            const TSystemError error = LastSystemError();
+            bytes.clear();
+            return error;
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.resize(used);
+    return {};
+}
+
 TSystemError FolderNames(const std::string& folder, std::vector<std::string>& names)
 {
     names.clear();
