@@ -34,6 +34,13 @@ file(GLOB ROTANIK_WINDOWS_CLIP_DLLS ${ROTANIK_WINDOWS_PREFIX}/bin/avformat-*.dll
      ${ROTANIK_WINDOWS_PREFIX}/bin/avcodec-*.dll ${ROTANIK_WINDOWS_PREFIX}/bin/avutil-*.dll
      ${ROTANIK_WINDOWS_PREFIX}/bin/swscale-*.dll)
 
+# libsodium's DLL, which only the password module links; it lies beside it.
+file(GLOB ROTANIK_WINDOWS_PASSWORD_DLLS ${ROTANIK_WINDOWS_PREFIX}/bin/libsodium-*.dll)
+
+# SDL's and mpg123's DLLs, which only the sound module links; they lie beside it.
+file(GLOB ROTANIK_WINDOWS_SOUND_DLLS ${ROTANIK_WINDOWS_PREFIX}/bin/SDL2.dll
+     ${ROTANIK_WINDOWS_PREFIX}/bin/libmpg123-*.dll)
+
 # Every test program, and GoogleTest's listing of a program's tests at build time, runs under
 # wine64 with the DLL folders on its search path, in a time limit: a modal box that nobody closes
 # would otherwise stop the suite.

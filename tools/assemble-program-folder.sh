@@ -13,10 +13,13 @@ for exe in "$build"/src/app/rotanik{,.exe} "$build"/src/app/rotanik-teacher{,.ex
            "$build"/tools/bank/rotanik-bank{,.exe}; do
   [[ -f "$exe" && -x "$exe" ]] && install -m 755 "$exe" "$folder/"
 done
-# The About window's clip decoder, loaded from beside the program when the clip is first shown;
-# on Windows with FFmpeg's DLLs, which it finds only there.
-for module in "$build"/src/app/rotanik-clip.so "$build"/src/app/rotanik-clip.dll \
-              "$build"/src/app/{avcodec,avformat,avutil,swscale}-*.dll; do
+# The modules the windows load from beside the program: the About window's clip decoder when the
+# clip is first shown, the sound stack once the main window is on screen, the password hash when a
+# password is first checked or set; on Windows with the DLLs they link (FFmpeg's; SDL's and
+# mpg123's; libsodium's), which they find only there.
+for module in "$build"/src/app/rotanik-{clip,sound,password}.{so,dll} \
+              "$build"/src/app/{avcodec,avformat,avutil,swscale}-*.dll \
+              "$build"/src/app/{SDL2,libmpg123-*,libsodium-*}.dll; do
   [[ -f "$module" ]] && install -m 644 "$module" "$folder/"
 done
 

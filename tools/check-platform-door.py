@@ -68,6 +68,11 @@ SYSTEM_CALLS = """
     LoadLibraryA LoadLibraryW LoadLibraryExW GetModuleFileNameW GetModuleHandleW GetComputerNameW
     GetUserNameW GetCommandLineW CommandLineToArgvW WriteConsoleW FormatMessageW CreateProcessW
     GetTempPathW SystemTimeToTzSpecificLocalTime ShellExecuteW
+    SetDefaultDllDirectories CreateToolhelp32Snapshot Process32FirstW Process32NextW OpenProcess
+    QueryFullProcessImageNameW ConvertStringSecurityDescriptorToSecurityDescriptorW ConvertSidToStringSidW
+    GetSecurityInfo GetNamedSecurityInfoW SetSecurityInfo SetNamedSecurityInfoW CheckTokenMembership
+    LookupAccountNameW OpenProcessToken GetTokenInformation CreateWellKnownSid GetVolumeInformationW
+    GetVolumePathNameW getgrnam getgrnam_r getgroups statfs renameat2
 """.split()
 # Calls whose names are common words, or names that the program's own functions may have too
 # (ReadFile), the system's only when called from the global scope: "::close(fd)".

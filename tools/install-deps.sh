@@ -4,8 +4,9 @@
 #
 #   tools/install-deps.sh [--windows] [--tools]
 #
-# --windows adds what the Windows build needs: the MinGW-w64 cross-compilers, Wine, NSIS and what
-# tools/windows/build-deps.sh needs to build the Windows libraries from Debian's source packages.
+# --windows adds what the Windows build needs: the MinGW-w64 cross-compilers, Wine, NSIS, what
+# tools/windows/build-deps.sh needs to build the Windows libraries from Debian's source packages,
+# and osslsigncode for signing the packages.
 # --tools adds the tools that only regenerate shipped assets or take screenshots.
 set -euo pipefail
 
@@ -43,6 +44,7 @@ windows_packages=(
   autoconf automake libtool                 # libsodium's tarball comes without configure
   qt6-base-dev qt6-base-dev-tools           # Qt's build tools (moc, rcc, uic) for the build machine
   libgtest-dev libgmock-dev                 # GoogleTest's sources in /usr/src/googletest
+  osslsigncode openssl                      # package.sh's optional signing, and its test's certificate
 )
 # Tools that only regenerate shipped assets or take screenshots.
 tool_packages=(sox ffmpeg imagemagick librsvg2-bin)

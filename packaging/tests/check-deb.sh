@@ -37,6 +37,10 @@ for name in Nuz Ser Dost Vus prog.ini prog.ini.lock Results; do
   [[ $(readlink "$program/$name") == "/var/lib/rotanik/$name" ]] \
     || fail "$name in the program folder is no link to /var/lib/rotanik/$name"
 done
+# The modules the windows load from beside the program, root's and not executable as programs.
+for module in rotanik-clip.so rotanik-sound.so rotanik-password.so; do
+  [[ -f $program/$module && ! -L $program/$module ]] || fail "no module $module in the program folder"
+done
 for media in test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI; do
   [[ -L $program/$media && -f $program/$media ]] || fail "$media does not lead to a shipped file"
 done

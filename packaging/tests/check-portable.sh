@@ -26,7 +26,10 @@ folder=$base/Rotanik
 for exe in rotanik rotanik-teacher rotanik-bank install-menu-entry.sh; do
   [[ -x $folder/$exe ]] || fail "no executable $exe"
 done
-for file in test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI README.txt org.rotanik.Rotanik.png \
+# The modules the windows load from beside the program: the clip decoder, the sound stack, the
+# password hash.
+for file in rotanik-clip.so rotanik-sound.so rotanik-password.so \
+            test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI README.txt org.rotanik.Rotanik.png \
             org.rotanik.Rotanik.Teacher.png; do
   [[ -f $folder/$file ]] || fail "no $file"
 done

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/platform/Files.h"
+#include "core/platform/Paths.h"
 
 namespace banks {
 namespace {
@@ -19,11 +20,14 @@ std::string AsciiLower(std::string_view text)
 
 }  // namespace
 
-std::optional<int32_t> QuestionNumberOf(std::string_view fileName, std::string_view prefix)
+std::optional<int32_t> QuestionNumberOf(std::string_view fileName, std::string_view prefix, bool foldCase)
 {
     constexpr std::string_view extension = ".tx";
-    if (fileName.size() <= prefix.size() + extension.size() || !fileName.starts_with(prefix) ||
-        !fileName.ends_with(extension))
+    if (fileName.size() <= prefix.size() + extension.size())
+        return std::nullopt;
+    // The prefix and the extension are ASCII letters, which is all that folding needs to cover.
+    const std::string folded = foldCase ? AsciiLower(fileName) : std::string(fileName);
+    if (!folded.starts_with(foldCase ? AsciiLower(prefix) : std::string(prefix)) || !folded.ends_with(extension))
         return std::nullopt;
     std::string_view digits =
         fileName.substr(prefix.size(), fileName.size() - prefix.size() - extension.size());
@@ -50,10 +54,11 @@ TLevelFiles ListLevelFiles(const std::string& folder, TLevel level)
 {
     TLevelFiles files;
     const std::string& prefix = LevelInfo(level).Prefix;
+    const bool foldCase = FileNamesFoldCase();
     std::vector<std::string> names;
     files.Error = FolderNames(folder + LevelInfo(level).Folder, names);
     for (const std::string& name : names) {
-        if (const auto number = QuestionNumberOf(name, prefix)) {
+        if (const auto number = QuestionNumberOf(name, prefix, foldCase)) {
             files.Questions.emplace(*number, name);
             continue;
         }

@@ -12,10 +12,6 @@ namespace {
 
 constexpr std::string_view TemporaryMark = ".tmp-";
 
-// How often a save writes its temporary afresh when it vanished before the rename: on Windows a
-// sweep may remove it in the moment between its close and the rename.
-constexpr int MostWrites = 5;
-
 // A name beside the target that no other writer picks: the target's own name, the process and a
 // counter, hidden so that a folder listing of question files never shows it.
 // ".<name>.tmp-<pid>-<count>-<attempt>-<hex clock>", which TemporaryTargetName reads back.
@@ -47,27 +43,26 @@ TReplaceResult ReplaceFileContents(const std::string& name, std::string_view byt
     const std::string fileName = FinalLinkTarget(name);
     TFileTraits traits;
     if (const TSystemError refused = ProbeReplaceTarget(fileName, traits))
-        return {rsNotCreated, refused};
+        return {rsNotCreated, refused, {}};
 
-    for (int write = 1;; ++write) {
-        TTemporaryFile temporary;
-        TSystemError created = SystemErrorOfKind(ekExists);
-        for (unsigned attempt = 0; attempt < 100 && created.Kind == ekExists; ++attempt)
-            created = temporary.Create(TemporaryName(fileName, attempt), traits);
-        if (created)
-            return {rsNotCreated, created};
-        if (const TSystemError error = temporary.Write(bytes))
-            return {rsNotWritten, error};
-        if (const TSystemError error = temporary.Finish())
-            return {rsNotWritten, error};
-        const TSystemError moved = temporary.MoveOver(fileName);
-        if (!moved)
-            return {};
-        if (moved.Kind != ekNotFound || write == MostWrites)
-            return {rsNotCreated, moved};
-        // The temporary was taken away before the rename, or the folder went: in the second case
-        // the next creation says so.
-    }
+    TTemporaryFile temporary;
+    TSystemError created = SystemErrorOfKind(ekExists);
+    for (unsigned attempt = 0; attempt < 100 && created.Kind == ekExists; ++attempt)
+        created = temporary.Create(TemporaryName(fileName, attempt), traits);
+    if (created)
+        return {rsNotCreated, created, {}};
+    if (const TSystemError error = temporary.Write(bytes))
+        return {rsNotWritten, error, {}};
+    if (const TSystemError error = temporary.Finish())
+        return {rsNotWritten, error, {}};
+    // The old file's own rights go to the new one; where they cannot, the new contents still go
+    // in, and the result says what was not kept.
+    const TSystemError rightsNotKept = traits.Exists ? temporary.KeepRightsOf(fileName) : TSystemError{};
+    if (const TSystemError moved = temporary.MoveOver(fileName))
+        return {rsNotCreated, moved, {}};
+    TReplaceResult replaced;
+    replaced.RightsNotKept = rightsNotKept;
+    return replaced;
 }
 
 std::optional<std::string> TemporaryTargetName(std::string_view name)

@@ -17,13 +17,18 @@ enum TReplaceStage : int {
 struct TReplaceResult {
     TReplaceStage Stage = rsReplaced;
     TSystemError Error;  // the failure; code 0 when a write stopped short without one
+    // The file was replaced, but the rights it had of its own (on Windows the entries of its list
+    // of rights that it did not inherit from its folder) could not be given to the new file, which
+    // has only what its folder gives: why. A warning for the caller to show.
+    TSystemError RightsNotKept;
 };
 
 // Writes the bytes to a new file beside fileName, flushes it to the disk and renames it over
 // fileName. On failure the temporary file is removed and fileName is left as it was. A target
 // that could not be opened for writing in place (a folder, a file without write permission) is
 // refused the same way an in-place write would be, rather than silently replaced. An existing
-// file keeps its permission bits (on Windows its attributes). A fileName that is a symbolic link
+// file keeps its permission bits (on Windows its attributes and its own entries in its list of
+// rights, or the result says they were not kept). A fileName that is a symbolic link
 // stays one: the links are followed and the file they lead to is the one replaced, its temporary
 // sibling made beside it.
 TReplaceResult ReplaceFileContents(const std::string& fileName, std::string_view bytes);

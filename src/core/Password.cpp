@@ -2,30 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <new>
-#include <sodium.h>
-#include <stdexcept>
 
 #include "core/Cp1251.h"
+#include "core/PasswordModule.h"
 
 namespace {
-
-void InitSodium()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (sodium_init() < 0)
-            throw std::runtime_error("The password library could not be initialised");
-    });
-}
-
-// A view may be empty with no bytes behind it at all (a default-constructed one holds a null
-// pointer); libsodium wants a real address even for zero bytes.
-const char* BytesOf(std::string_view text)
-{
-    return text.data() != nullptr ? text.data() : "";
-}
 
 // The cost a stored hash asks of the check. This program writes libsodium's interactive Argon2id
 // cost: 64 MiB of memory (m=65536, in KiB), 2 passes (t=2) and one lane (p=1), about a quarter of
@@ -34,8 +16,8 @@ const char* BytesOf(std::string_view text)
 // for at most four times our memory (256 MiB), at most four times our passes (8), at most four
 // times our whole work (memory times passes: 256 MiB once over, 64 MiB eight times, ...) and
 // exactly one lane. Anything more is no value we wrote and matches nothing without being run.
-constexpr uint64_t OurMemoryKiB = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;  // 65536
-constexpr uint64_t OurPasses = crypto_pwhash_OPSLIMIT_INTERACTIVE;            // 2
+constexpr uint64_t OurMemoryKiB = InteractiveMemoryBytes / 1024;  // 65536
+constexpr uint64_t OurPasses = InteractivePasses;                 // 2
 constexpr uint64_t MaxMemoryKiB = 4 * OurMemoryKiB;                           // 262144 (256 MiB)
 constexpr uint64_t MaxPasses = 4 * OurPasses;                                 // 8
 constexpr uint64_t MaxWork = 4 * OurMemoryKiB * OurPasses;                    // KiB times passes
@@ -98,10 +80,9 @@ bool HashedMatches(std::string_view typed, const std::string& stored)
 {
     // libsodium reads the stored value as a C string of bounded length; anything else is no
     // value we ever wrote.
-    if (stored.size() >= crypto_pwhash_STRBYTES || !IsHashWeWouldHaveWritten(stored))
+    if (stored.size() >= StoredPasswordBytes || !IsHashWeWouldHaveWritten(stored))
         return false;
-    InitSodium();
-    return crypto_pwhash_str_verify(stored.c_str(), BytesOf(typed), typed.size()) == 0;
+    return PasswordModule().Verify(stored.c_str(), typed.data(), typed.size());
 }
 
 // Older versions kept the password reversed, followed by six filler characters.
@@ -121,11 +102,9 @@ bool LegacyMatches(std::string_view typed, const std::string& stored)
 
 std::string MakeStoredPassword(std::string_view password)
 {
-    InitSodium();
-    char hashed[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hashed, BytesOf(password), password.size(),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    char hashed[StoredPasswordBytes] = {};
+    if (!PasswordModule().Hash(password.data(), password.size(), InteractivePasses, InteractiveMemoryBytes,
+                               hashed))
         throw std::bad_alloc();  // the hash needs its working memory and found none
     return hashed;
 }

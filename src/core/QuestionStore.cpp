@@ -64,7 +64,7 @@ TSaveResult SaveNewQuestion(const std::string& exeDir, TLevel level, std::string
             // lost, reset or edited, or an earlier counter write failed: replacing it is the
             // teacher's call.
             if (!QuestionFileExists(result.FileName) || confirmed.count(result.FileName) != 0) {
-                SaveQuestionText(result.FileName, text);
+                result.RightsNotKept = SaveQuestionText(result.FileName, text);
 
                 counters[level] = NextNumber(counters[level]);
                 for (TLevel each : AllLevels)
@@ -154,7 +154,8 @@ TBatchSaveResult SaveNewQuestions(const std::string& exeDir, TLevel level, const
         const std::string fileName = QuestionFileName(exeDir, level, numbers[i]);
         result.Failed = i;
         try {
-            SaveQuestionText(fileName, texts[i]);
+            if (const TSystemError lost = SaveQuestionText(fileName, texts[i]))
+                result.RightsNotKept.emplace_back(fileName, lost);
         } catch (const EFileError& error) {
             result.Status = bsFileFailed;
             result.Error = error.what();

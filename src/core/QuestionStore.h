@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Questions.h"
@@ -20,6 +21,7 @@ struct TSaveResult {
     TSaveStatus Status = ssInvalid;
     int32_t Number = 0;        // the number used (or that would have been used)
     std::string FileName;      // the question file's full name
+    TSystemError RightsNotKept;  // ssSaved over an existing file whose own rights were lost: why
 };
 
 // Asks whether an existing question file may be replaced. Called with the lock released, so other
@@ -56,6 +58,8 @@ struct TBatchSaveResult {
     std::vector<int32_t> Numbers;       // numbers written, in the order of the texts
     std::vector<std::string> InTheWay;  // bsInTheWay: full names of the existing files
     std::vector<std::string> Replaced;  // existing files that were replaced
+    // Replaced files whose own rights could not be kept on the new file, with why.
+    std::vector<std::pair<std::string, TSystemError>> RightsNotKept;
     std::size_t Failed = 0;             // bsInvalid, bsFileFailed, bsCounterFailed: index of the text
     std::string Error;                  // the failure's message (file, settings or lock error)
 };

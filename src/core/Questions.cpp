@@ -121,11 +121,12 @@ TQuestionCheck CheckQuestionText(std::string_view text)
 
 bool IsValidQuestionText(std::string_view text) { return CheckQuestionText(text) == qcValid; }
 
-void SaveQuestionText(const std::string& fileName, std::string_view text)
+TSystemError SaveQuestionText(const std::string& fileName, std::string_view text)
 {
     const TReplaceResult result = ReplaceFileContents(fileName, text);
     if (result.Stage == rsNotCreated)
         throw EFileError("Cannot create file \"" + fileName + "\". " + SystemReason(result.Error));
     if (result.Stage == rsNotWritten)
         throw EFileError("Stream write error");
+    return result.RightsNotKept;
 }

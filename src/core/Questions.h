@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/platform/SystemError.h"
+
 enum TLevel : int { lvEasy, lvMedium, lvSufficient, lvHard };
 
 inline constexpr std::array<TLevel, 4> AllLevels{lvEasy, lvMedium, lvSufficient, lvHard};
@@ -57,4 +59,8 @@ bool IsValidQuestionText(std::string_view text);
 // Writes the bytes unchanged through a temporary file in the same folder, renamed into place, so
 // no reader ever sees half a question. The folder is not created. Throws EFileError with
 // "Cannot create file \"<name>\". <reason>" or "Stream write error".
-void SaveQuestionText(const std::string& fileName, std::string_view text);
+// Replaces the question file whole (see ReplaceFileContents). Throws EFileError where it could not.
+// Returns, as a warning, why the replaced file's own rights could not be kept on the new one (on
+// Windows, entries of its list of rights given to that file alone); empty where they were kept or
+// there were none.
+TSystemError SaveQuestionText(const std::string& fileName, std::string_view text);

@@ -2,7 +2,7 @@
 // its tests must run the same on a school computer without speakers as on one with them.
 #include "media/SoundDevice.h"
 
-#include "media/SoundPlayer.h"
+#include "media/MediaError.h"
 #include "media/SoundSource.h"
 
 #include <cstring>
@@ -101,3 +101,9 @@ void StopHearing(const TSoundSource* source) {
 }
 
 bool IsHeard(const TSoundSource* source) { return source && GHeard == source && !source->Finished(); }
+
+const char* SoundDeviceDriver() {
+    if (GDevice == 0) return "";
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver ? driver : "";
+}

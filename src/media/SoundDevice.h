@@ -24,3 +24,6 @@ void StopHearing(const TSoundSource* source);
 
 // True while `source` is the one heard and has not yet played to its end.
 bool IsHeard(const TSoundSource* source);
+
+// The driver the open output plays through ("pulseaudio", "dummy" ...); empty while none is open.
+const char* SoundDeviceDriver();

@@ -1,134 +1,147 @@
-// One media file open at a time over SDL's audio output: MP3 decoded by libmpg123 as it plays, WAV
-// read by SDL, both heard in the background on SDL's audio thread.
+// The sound facility over the sound module: the program's side of the module's edge.
 #include "media/SoundPlayer.h"
 
-#include "media/SoundDevice.h"
-#include "media/SoundSource.h"
+#include "media/SoundModule.h"
+#include "media/SoundProbe.h"
 
-#include <memory>
-#include <optional>
-#include <string>
+#include "core/platform/Processes.h"
 
 namespace {
 
-EMediaError OpenFailure(const std::string& path, const std::string& reason) {
-    return EMediaError("Cannot open \"" + path + "\": " + reason);
-}
+// Long enough for any message of the media layer: a full path and the decoder's reason.
+constexpr std::size_t MessageBytes = 4096;
 
 }  // namespace
 
 struct TSoundPlayer::TImpl {
-    using TClock = std::chrono::steady_clock;
-
     std::string Folder;
-    bool HasDevice = false;
-    std::unique_ptr<TSoundSource> Source;
-    bool PlayedOut = false;  // a file played to its end, still open, whose decoder has been let go
-    std::optional<TClock::time_point> SilentSince;
-    bool OutputHeldBack = false;
+    std::string ModuleFile;
+    bool HeldBack = false;
+    bool ModuleTried = false;
+    const TSoundModuleApi* Api = nullptr;
+    TSoundEngineHandle* Engine = nullptr;
+    // A file opened by the program's own look, waiting to be heard: while held back, or for good
+    // where there is no sound module. Only its name is kept; it is opened anew when heard.
+    std::optional<std::string> Waiting;
 
-    // A file waiting for the output counts as heard: it plays as soon as the output is there.
-    bool IsHeardNow() const {
-        if (Source && !Source->Attached()) return !Source->Finished();
-        return ::IsHeard(Source.get());
-    }
-
-    // Puts the open file on the output, opening the output first if need be; throws EMediaError
-    // when not even the silent stand-in output opens.
-    void Connect() {
-        if (!Source || Source->Attached() || OutputHeldBack) return;
-        if (!HasDevice) {
-            AcquireSoundDevice();
-            HasDevice = true;
+    // The sound module's engine, loading the module the first time it is wanted; null while held
+    // back and where the module cannot be loaded.
+    TSoundEngineHandle* Ready() {
+        if (HeldBack)
+            return nullptr;
+        if (!ModuleTried) {
+            ModuleTried = true;
+            Api = SoundModuleAt(ModuleFile);
+            if (Api)
+                Engine = Api->Create(Folder.c_str());
         }
-        if (Source->Attach(SoundDeviceSpec())) SetHeardSource(Source.get());
+        return Engine;
     }
 
-    void ReleaseDevice() {
-        if (!HasDevice) return;
-        ReleaseSoundDevice();
-        HasDevice = false;
-    }
-
-    // Taking the file away from the output silences it at once; once the audio thread lets go of
-    // it, it is freed. Nothing in stopping or closing can fail.
+    // Silences and closes whatever is open; nothing in it can fail.
     void Close() {
-        if (!Source) return;
-        StopHearing(Source.get());
-        Source.reset();
+        Waiting.reset();
+        if (Engine)
+            Api->Close(Engine);
+    }
+
+    bool EngineOpenAndPlay(const std::string& name, std::string* failure) {
+        char message[MessageBytes] = {};
+        if (Api->OpenAndPlay(Engine, name.c_str(), message, sizeof message))
+            return true;
+        if (failure)
+            *failure = message;
+        return false;
     }
 
     void OpenAndPlay(const std::string& name) {
         Close();
-        PlayedOut = false;
-        SilentSince.reset();
+        if (Ready()) {
+            std::string failure;
+            if (!EngineOpenAndPlay(name, &failure))
+                throw EMediaError(failure);
+            return;
+        }
         const std::string path = Folder + name;
-        try {
-            Source = TSoundSource::Open(path);
-        } catch (const EMediaError& failure) {
-            throw OpenFailure(path, failure.what());
-        }
-        // Once through from the start. Nothing is hooked to the end of playback: the file stays
-        // open then.
-        try {
-            Connect();
-        } catch (const EMediaError& failure) {
-            Source.reset();  // a failed open leaves nothing open
-            throw OpenFailure(path, failure.what());
-        }
+        if (const std::optional<std::string> reason = WhyNoSound(path))
+            throw EMediaError("Cannot open \"" + path + "\": " + *reason);
+        Waiting = name;
     }
 };
 
-TSoundPlayer::TSoundPlayer(std::string folder) : FImpl(new TImpl) { FImpl->Folder = std::move(folder); }
+TSoundPlayer::TSoundPlayer(std::string folder)
+    : TSoundPlayer(std::move(folder), ExecutableFolder() + SoundModuleFileName())
+{
+}
 
-TSoundPlayer::~TSoundPlayer() {
+TSoundPlayer::TSoundPlayer(std::string folder, std::string moduleFile) : FImpl(std::make_unique<TImpl>())
+{
+    FImpl->Folder = std::move(folder);
+    FImpl->ModuleFile = std::move(moduleFile);
+}
+
+TSoundPlayer::~TSoundPlayer()
+{
     FImpl->Close();
-    FImpl->ReleaseDevice();
-    delete FImpl;
+    if (FImpl->Engine)
+        FImpl->Api->Destroy(FImpl->Engine);
 }
 
 void TSoundPlayer::StartMusic() { FImpl->OpenAndPlay("bgmepilog.mp3"); }
 
 void TSoundPlayer::PlayAnswerSound(bool correct) { FImpl->OpenAndPlay(correct ? "pr.wav" : "nepr.wav"); }
 
-void TSoundPlayer::StopMusic() {
-    if (!IsOpen()) throw EMediaError("No MCI device open");
+void TSoundPlayer::StopMusic()
+{
+    if (!IsOpen())
+        throw EMediaError("No MCI device open");
     FImpl->Close();
-    FImpl->PlayedOut = false;
 }
 
-bool TSoundPlayer::IsOpen() const { return FImpl->Source != nullptr || FImpl->PlayedOut; }
+bool TSoundPlayer::IsOpen() const
+{
+    return FImpl->Waiting || (FImpl->Engine && FImpl->Api->IsOpen(FImpl->Engine));
+}
 
-bool TSoundPlayer::IsPlaying() const { return FImpl->IsHeardNow(); }
+bool TSoundPlayer::IsPlaying() const
+{
+    // A file waiting for the hold to be released counts as heard: it plays as soon as it is let
+    // go. Without a sound module nothing is ever heard.
+    if (FImpl->Waiting)
+        return FImpl->HeldBack;
+    return FImpl->Engine && FImpl->Api->IsPlaying(FImpl->Engine);
+}
 
-void TSoundPlayer::ReleaseOutputAfterSilence(std::chrono::milliseconds quiet) {
-    TImpl& impl = *FImpl;
-    if (!impl.HasDevice || impl.IsHeardNow()) {
-        impl.SilentSince.reset();
+void TSoundPlayer::ReleaseOutputAfterSilence(std::chrono::milliseconds quiet)
+{
+    if (FImpl->Engine)
+        FImpl->Api->ReleaseOutputAfterSilence(FImpl->Engine, quiet.count());
+}
+
+bool TSoundPlayer::HoldsOutput() const
+{
+    return FImpl->Engine && FImpl->Api->HoldsOutput(FImpl->Engine);
+}
+
+std::string TSoundPlayer::OutputDriver() const
+{
+    return FImpl->Api ? std::string(FImpl->Api->OutputDriver()) : std::string();
+}
+
+void TSoundPlayer::HoldBackOutput(bool held)
+{
+    FImpl->HeldBack = held;
+    // The module is loaded now also with nothing waiting, so that the first sound does not wait
+    // for it. Without a module what waits stays open, unheard.
+    if (held || !FImpl->Ready() || !FImpl->Waiting)
         return;
-    }
-    const auto now = TImpl::TClock::now();
-    if (!impl.SilentSince) impl.SilentSince = now;
-    if (now - *impl.SilentSince < quiet) return;
-    // Closing waits for SDL's audio thread to drain, a tenth of a second or so; it happens once,
-    // after a stretch in which nothing was heard.
-    if (impl.Source) {
-        impl.Close();
-        impl.PlayedOut = true;
-    }
-    impl.ReleaseDevice();
-    impl.SilentSince.reset();
+    const std::string name = *FImpl->Waiting;
+    FImpl->Waiting.reset();
+    // A file that the decoder refuses, though it looked playable, leaves nothing open.
+    FImpl->EngineOpenAndPlay(name, nullptr);
 }
 
-bool TSoundPlayer::HoldsOutput() const { return FImpl->HasDevice; }
-
-void TSoundPlayer::HoldBackOutput(bool held) {
-    FImpl->OutputHeldBack = held;
-    if (held) return;
-    try {
-        FImpl->Connect();
-    } catch (const EMediaError&) {
-        // Not even the silent output opens: the file stays open, unheard, as it would on a
-        // machine without sound.
-    }
+bool TSoundPlayer::UsesSoundModule() const
+{
+    return FImpl->Engine != nullptr;
 }

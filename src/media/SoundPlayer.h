@@ -1,20 +1,24 @@
 #pragma once
 // The background music and the answer sounds: one media file open, and heard, at a time.
+//
+// The sound stack itself is in the sound module (SoundModule.h), which the program loads from
+// beside the executable when it first needs it, or when HoldBackOutput lets it. Until then, and
+// for good where the module cannot be loaded, files are judged by the program's own look at them
+// (SoundProbe.h) and nothing is heard: as on a computer without sound, files open, fail and close
+// as usual.
 #include <chrono>
-#include <stdexcept>
+#include <memory>
+#include <optional>
 #include <string>
 
-// A failure of the media layer; what() is its message ("No MCI device open" for a stop with
-// nothing open).
-class EMediaError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "media/MediaError.h"
 
 class TSoundPlayer {
 public:
-    // folder ends with a path separator; files are opened as folder + name.
+    // folder ends with a path separator; files are opened as folder + name. The sound module is
+    // the one beside the running executable, or moduleFile (an absolute path).
     explicit TSoundPlayer(std::string folder);
+    TSoundPlayer(std::string folder, std::string moduleFile);
     ~TSoundPlayer();
     TSoundPlayer(const TSoundPlayer&) = delete;
     TSoundPlayer& operator=(const TSoundPlayer&) = delete;
@@ -33,14 +37,23 @@ public:
     // nothing needs the output until the next file opens. Meant to be called now and then.
     void ReleaseOutputAfterSilence(std::chrono::milliseconds quiet);
     bool HoldsOutput() const;
+    // The driver the program's audio output plays through ("pulseaudio", "dummy" ...); empty while
+    // none is open, and where the sound module is not loaded.
+    std::string OutputDriver() const;
 
-    // While held back, files open and start as usual (every failure is the same), but the audio
-    // output is opened only when it is let go: the program's start shows its window first and
-    // then opens the output, which costs it a sound server's handshake. Releasing the hold starts
-    // what was started in the meantime, from its beginning.
+    // While held back, the sound module is left unloaded: files open and start by the program's
+    // own look at them, and fail as they would (a missing file, one of another kind), but nothing
+    // is heard. The program's start shows its window first and only then loads the sound stack and
+    // opens the audio output, which costs it some thirty libraries and a sound server's handshake.
+    // Releasing the hold loads the module and starts what was started in the meantime, from its
+    // beginning; should the decoder refuse it after all, nothing is open afterwards, as after any
+    // open that fails.
     void HoldBackOutput(bool held);
+
+    // Whether the sound module is loaded and in use by this player.
+    bool UsesSoundModule() const;
 
 private:
     struct TImpl;
-    TImpl* FImpl;
+    std::unique_ptr<TImpl> FImpl;
 };

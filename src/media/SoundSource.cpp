@@ -1,6 +1,6 @@
 #include "media/SoundSource.h"
 
-#include "media/SoundPlayer.h"
+#include "media/MediaError.h"
 
 #include <mpg123.h>
 
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/Errors.h"
 #include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 
@@ -98,7 +97,7 @@ std::unique_ptr<TSoundSource> TSoundSource::OpenMp3(const std::string& path) {
     std::unique_ptr<TSoundSource> source(new TSoundSource);
     source->FMp3Input = std::make_unique<TMemoryInput>();
     if (const TSystemError failed = ReadWholeFile(path, source->FMp3Input->Bytes))
-        throw EMediaError(SystemReason(failed));
+        throw EMediaError(SystemErrorText(failed.Code));
     mpg123_init();  // does nothing in a current libmpg123; older ones need it once
     int error = MPG123_OK;
     source->FMp3 = mpg123_new(nullptr, &error);

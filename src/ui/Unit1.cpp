@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTime>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <chrono>
 #include <ctime>
@@ -162,8 +163,8 @@ TForm1::TForm1()
     });
     Timer2->start();
 
-    // The music starts in the creation handler, but the sound output opens only once the window
-    // is on screen (showEvent): the window comes first.
+    // The music starts in the creation handler, but the sound stack is loaded and the sound output
+    // opened only once the window is on screen (showEvent): the window comes first.
     FSoundPlayer->HoldBackOutput(true);
     EngineOperation([this] { FormCreate(); });
 
@@ -684,8 +685,13 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!FCentred) {
         FCentred = true;
-        // In the message loop's next round, when the window has been mapped.
-        QTimer::singleShot(0, this, [this] { FSoundPlayer->HoldBackOutput(false); });
+        // Once the window is on screen: the first time the system shows it (exposes it) and it has
+        // been painted, in the message loop's next round. Loading the sound stack costs its
+        // libraries, which Windows scans each, and the user should see the window first.
+        if (QWindow* native = windowHandle())
+            native->installEventFilter(this);
+        else
+            QTimer::singleShot(0, this, [this] { LetSoundOut(); });
         // Rows that waited from an earlier run go in now, on the journal's thread, once the
         // window has settled.
         QTimer::singleShot(std::chrono::seconds(2), this, [this] { FJournal->Writer().CatchUp(); });
@@ -698,8 +704,29 @@ void TForm1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
+// The creation handler started the music on the program's own look at the file (the decoder is in
+// the sound module, not loaded yet); the decoder has the last word. Should it refuse the file after
+// all, the handler's last step is taken back, as if starting the music had failed then, unless a
+// test has been started meanwhile.
+void TForm1::LetSoundOut()
+{
+    const bool musicStarted = FSoundPlayer->IsOpen();
+    FSoundPlayer->HoldBackOutput(false);
+    if (musicStarted && !FSoundPlayer->IsOpen() && FTestRun->Status == rsNotStarted)
+        EngineOperation([this] {
+            FTestRun->RestartEnabled = true;
+            FTestRun->StartEnabled = true;
+        });
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // The expose paints the window before this round of the message loop ends.
+        QTimer::singleShot(0, this, [this] { LetSoundOut(); });
+        return false;
+    }
     // The menu's shortcuts come before the question box's own use of the same keys.
     if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);

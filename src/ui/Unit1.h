@@ -141,6 +141,7 @@ private:
     // Where the journal asks for names: the student's name and class, or nothing when the
     // student cancelled; an empty field where names are not asked.
     std::optional<std::string> AskStudent();
+    void LetSoundOut();
     // Runs one engine operation as a handler: failures are reported, and the controls are brought
     // up to date however the operation ended.
     template <class F>

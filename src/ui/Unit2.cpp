@@ -377,6 +377,15 @@ void TForm2::SaveAsNewQuestion()
     }
     if (result.Status == ssInvalid)
         ShowErrorBox(InvalidTextMessage);
+    // The question is saved; only the rights that the replaced file had of its own (given to it
+    // apart from its folder, on a server for instance) did not carry over, which the teacher or
+    // the administrator should know to set them again.
+    if (result.Status == ssSaved && result.RightsNotKept)
+        ShowWarningBox(QStringLiteral("Питання записано у файл \"%1\", але права, задані саме цьому файлу, "
+                                    "не вдалося перенести на новий файл (%2). Тепер він має лише права своєї "
+                                    "папки; за потреби задайте їх знову.")
+                         .arg(QString::fromStdString(result.FileName),
+                              QString::fromStdString(SystemReason(result.RightsNotKept))));
 }
 
 void TForm2::Button2Click()

@@ -81,7 +81,7 @@ TEST(BankCommandLine, BadUsageIsRefusedWithExitTwo)
 // The command table and the help tell the same story: every command is in the help with its usage.
 TEST(BankCommandLine, EveryCommandIsInTheHelp)
 {
-    ASSERT_EQ(bank::CommandTable().size(), 6u);
+    ASSERT_EQ(bank::CommandTable().size(), 7u);
     for (const bank::TCommand& command : bank::CommandTable()) {
         EXPECT_NE(bank::HelpText().find("\n  " + std::string(command.Usage) + "\n"), std::string::npos) << command.Usage;
         for (const std::string_view option : command.Takes)

@@ -3,6 +3,12 @@
 #include <sodium.h>
 
 #include "core/Password.h"
+#include "core/PasswordModule.h"
+#include "core/platform/Paths.h"
+#include "core/platform/Processes.h"
+
+#include <stdexcept>
+#include <string>
 
 TEST(Password, HashedFormMatchesOnlyItsPassword)
 {
@@ -117,4 +123,31 @@ TEST(Password, NullViewIsTheEmptyPassword)
     EXPECT_FALSE(PasswordMatches(none, MakeStoredPassword("a")));
     EXPECT_TRUE(PasswordMatches(none, std::string("123456")));
     EXPECT_FALSE(PasswordMatches(none, std::nullopt));
+}
+
+// The hash is in the password module beside the program. A missing module, a file that is no
+// module, and names that would be looked for along a search path or in the current folder (where a
+// student could plant one of that name) are refused with a message the teacher can read; nothing
+// is matched or stored then.
+TEST(PasswordModule, NoUsableModuleIsRefusedWithAMessage)
+{
+    const std::string beside = ExecutableFolder() + PasswordModuleFileName();
+    EXPECT_NE(PasswordModuleAt(beside).Verify, nullptr);
+    for (const std::string& module : {
+             ExecutableFolder() + "no-such-module" + std::string(ModuleFileSuffix),  // missing
+             ExecutableFolder(),                                                    // a folder
+             PasswordModuleFileName(),                                              // a bare name
+             "." + std::string(1, PathSeparator) + PasswordModuleFileName(),        // relative
+             std::string(),
+         }) {
+        SCOPED_TRACE(module);
+        try {
+            PasswordModuleAt(module);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& failure) {
+            EXPECT_NE(std::string(failure.what()).find("Не вдалося завантажити модуль паролів"),
+                      std::string::npos)
+                << failure.what();
+        }
+    }
 }

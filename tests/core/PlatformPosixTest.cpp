@@ -20,6 +20,7 @@ TEST(PlatformPosix, PathsAndModules)
         EXPECT_FALSE(IsAbsolutePath(relative)) << relative;
     EXPECT_EQ(ModuleFileSuffix, ".so");
     EXPECT_TRUE(ExecutableFolder().ends_with("/"));
+    EXPECT_FALSE(FileNamesFoldCase());  // "NUZ5.TX" is no "nuz5.tx" here
 }
 
 // The messages quote strerror, so that they read as every other program's on the system.

@@ -14,6 +14,7 @@
 
 #include "ProcessFixture.h"
 #include "ScratchFolder.h"
+#include "StepRetryClockWindows.h"
 #include "core/Errors.h"
 #include "core/FileIo.h"
 #include "core/JournalFile.h"
@@ -168,7 +169,9 @@ TEST(PlatformWindows, CyrillicProgramFolder)
 }
 
 // A file that another program holds without sharing for a moment is saved once it is let go; one
-// held for longer is refused with the system's reason, and nothing is lost or left behind.
+// held for longer is refused with the system's reason, and nothing is lost or left behind. The
+// wait for the second is seen through on a clock of the test's own, which makes its seconds pass
+// at once.
 TEST(PlatformWindows, FileHeldByAnotherProgramDuringASave)
 {
     const TCyrillicProgramFolder folder;
@@ -183,17 +186,21 @@ TEST(PlatformWindows, FileHeldByAnotherProgramDuringASave)
 
     TChildProcess longer = HoldWithoutSharing(target, std::chrono::minutes(2));
     ASSERT_TRUE(longer.Started());
-    const auto start = std::chrono::steady_clock::now();
     std::string message;
-    try {
-        SaveQuestionText(target, Question);
-    } catch (const EFileError& error) {
-        message = error.what();
+    std::chrono::milliseconds waited{0};
+    {
+        TStepRetryClock clock;
+        try {
+            SaveQuestionText(target, Question);
+        } catch (const EFileError& error) {
+            message = error.what();
+        }
+        waited = clock.Passed();
     }
-    const auto waited = std::chrono::steady_clock::now() - start;
     longer.Kill();
     EXPECT_EQ(message, "Cannot create file \"" + target + "\". " + SystemReason({ERROR_SHARING_VIOLATION, ekDenied}));
-    EXPECT_LT(waited, std::chrono::seconds(5));  // bounded, however long the other program holds it
+    EXPECT_LE(waited, std::chrono::seconds(5));  // bounded, however long the other program holds it
+    EXPECT_GE(waited, std::chrono::seconds(3));  // long enough for a scanner or a sync client
     EXPECT_EQ(Read(target), "new");
     EXPECT_TRUE(Temporaries(folder / "Nuz").empty());
 }

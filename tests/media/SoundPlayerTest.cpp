@@ -1,7 +1,9 @@
-// The sound facility over SDL's dummy output: what opens, what fails, and what stays open.
+// The sound facility over SDL's dummy output, through the sound module beside the test program:
+// what opens, what fails, and what stays open; and the same facility without a usable module.
 #include "media/SoundPlayer.h"
 
-#include <SDL.h>
+#include "media/SoundModule.h"
+#include "media/SoundProbe.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,9 +14,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ProcessFixture.h"
+#include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 #include "core/platform/Processes.h"
 
@@ -145,11 +149,15 @@ TEST(SoundPlayer, FileThatCannotBeOpenedFailsAndLeavesNothingOpen) {
              WriteWav(f / "bgmepilog.mp3", 200);
          }},
     };
-    for (const auto& c : cases) {
+    // Through the decoders, and through the program's own look while the module is held back.
+    for (const auto& c : cases)
+      for (const bool held : {false, true}) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(held ? "held back" : "decoders");
         TFixtureFolder fixture;
         c.prepare(fixture);
         TSoundPlayer player(fixture.Folder());
+        player.HoldBackOutput(held);
         for (int call = 0; call < 3; ++call) {
             SCOPED_TRACE(call);
             try {
@@ -161,7 +169,7 @@ TEST(SoundPlayer, FileThatCannotBeOpenedFailsAndLeavesNothingOpen) {
             }
             ExpectNothingOpen(player);
         }
-    }
+      }
 }
 
 TEST(SoundPlayer, FailedOpenClosesWhatWasOpenBefore) {
@@ -220,7 +228,7 @@ TEST(SoundPlayer, AudioOutputIsLetGoAfterSilenceWithThePlayedFileStillOpen) {
     TSoundPlayer player(fixture.Folder());
     EXPECT_THROW(player.StartMusic(), EMediaError);  // no music file here
     EXPECT_FALSE(player.HoldsOutput());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(player.OutputDriver(), "");
 
     player.PlayAnswerSound(true);
     player.ReleaseOutputAfterSilence(std::chrono::milliseconds(0));
@@ -233,7 +241,7 @@ TEST(SoundPlayer, AudioOutputIsLetGoAfterSilenceWithThePlayedFileStillOpen) {
     EXPECT_TRUE(player.HoldsOutput());  // not quiet for long enough yet
     player.ReleaseOutputAfterSilence(std::chrono::milliseconds(0));
     EXPECT_FALSE(player.HoldsOutput());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(player.OutputDriver(), "");  // SDL's audio is shut down, not merely paused
     EXPECT_TRUE(player.IsOpen());
     EXPECT_FALSE(player.IsPlaying());
     player.StopMusic();
@@ -248,8 +256,9 @@ TEST(SoundPlayer, AudioOutputIsLetGoAfterSilenceWithThePlayedFileStillOpen) {
     ExpectNothingOpen(player);
 }
 
-// With the output held back files open, start and fail as always; the output opens only when the
-// hold is released, and what was started meanwhile is then heard.
+// With the output held back files open, start and fail as always, but the sound module is not
+// touched; it is loaded, and the output opened, only when the hold is released, and what was
+// started meanwhile is then heard.
 TEST(SoundPlayer, HeldBackOutputOpensOnlyOnRelease) {
     TFixtureFolder fixture;
     WriteWav(fixture / "pr.wav", 20000);
@@ -261,11 +270,26 @@ TEST(SoundPlayer, HeldBackOutputOpensOnlyOnRelease) {
     EXPECT_TRUE(player.IsOpen());
     EXPECT_TRUE(player.IsPlaying());
     EXPECT_FALSE(player.HoldsOutput());
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_FALSE(player.UsesSoundModule());
+    EXPECT_EQ(player.OutputDriver(), "");
     player.HoldBackOutput(false);
+    EXPECT_TRUE(player.UsesSoundModule());
     EXPECT_TRUE(player.HoldsOutput());
     EXPECT_TRUE(player.IsPlaying());
     player.StopMusic();
+    ExpectNothingOpen(player);
+}
+
+// A file that passed the program's own look while held back but that the decoder refuses after
+// all (a frame header by chance in other data) leaves nothing open once the hold is released.
+TEST(SoundPlayer, FileTheDecoderRefusesAfterTheHoldLeavesNothingOpen) {
+    TFixtureFolder fixture;
+    WriteText(fixture / "bgmepilog.mp3", std::string("\xFF\xFB\x90\x00", 4) + "not a sound at all");
+    TSoundPlayer player(fixture.Folder());
+    player.HoldBackOutput(true);
+    player.StartMusic();
+    EXPECT_TRUE(player.IsOpen());
+    player.HoldBackOutput(false);
     ExpectNothingOpen(player);
 }
 
@@ -277,7 +301,7 @@ TEST(SoundPlayer, MachineWithoutUsableAudioOutputStillOpensPlaysAndStops) {
     WriteWav(fixture / "nepr.wav", 50);
     TSoundPlayer player(fixture.Folder());
     player.PlayAnswerSound(false);
-    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    EXPECT_EQ(player.OutputDriver(), "dummy");
     EXPECT_TRUE(FallsSilent(player));
     player.StopMusic();
     ExpectNothingOpen(player);
@@ -295,4 +319,83 @@ TEST(SoundPlayer, AudioOutputLeavesInterruptAndTerminateSignalsAlone) {
         std::signal(signal, handler);
         EXPECT_EQ(handler, SIG_DFL) << "signal " << signal;
     }
+}
+
+// No module, a module that is no module at all, and names that would be looked for along a search
+// path or in the current folder (where a student could plant a file of that name) all mean the
+// same as a machine without a sound card: files open and fail as usual, nothing is heard, nothing
+// crashes.
+TEST(SoundModule, NoUsableModuleMeansSilenceNeverAFailure) {
+    const std::string beside = ExecutableFolder() + SoundModuleFileName();
+    TFixtureFolder planted("planted");
+    fs::copy_file(PathFromUtf8(beside), planted / SoundModuleFileName());
+    const fs::path before = fs::current_path();
+    fs::current_path(planted / "");
+    for (const std::string& module : {
+             ExecutableFolder() + "no-such-module" + std::string(ModuleFileSuffix),  // missing
+             ShippedAssets + "pr.wav",                                              // not a module
+             ShippedAssets,                                                         // a folder
+             SoundModuleFileName(),  // a bare name: the copy planted in the current folder
+             "." + std::string(1, PathSeparator) + SoundModuleFileName(),  // a relative name
+             std::string(),
+         }) {
+        SCOPED_TRACE(module);
+        EXPECT_EQ(SoundModuleAt(module), nullptr);
+        TSoundPlayer player(ShippedAssets, module);
+        player.HoldBackOutput(true);
+        player.StartMusic();
+        player.HoldBackOutput(false);
+        EXPECT_FALSE(player.UsesSoundModule());
+        EXPECT_TRUE(player.IsOpen());  // open, as on a machine without sound, so a stop succeeds
+        EXPECT_FALSE(player.IsPlaying());
+        EXPECT_FALSE(player.HoldsOutput());
+        player.StopMusic();
+        ExpectNothingOpen(player);
+        player.PlayAnswerSound(true);
+        player.StopMusic();
+        TSoundPlayer missing(planted.Folder(), module);
+        EXPECT_THROW(missing.PlayAnswerSound(false), EMediaError);
+        ExpectNothingOpen(missing);
+    }
+    fs::current_path(before);
+}
+
+TEST(SoundModule, TheModuleBesideTheProgramIsLoadedByItsFullPath) {
+    const std::string beside = ExecutableFolder() + SoundModuleFileName();
+    ASSERT_NE(SoundModuleAt(beside), nullptr);
+    TSoundPlayer player(ShippedAssets, beside);
+    player.PlayAnswerSound(true);
+    EXPECT_TRUE(player.UsesSoundModule());
+    EXPECT_TRUE(player.IsPlaying());
+    player.StopMusic();
+}
+
+// The program's own look never refuses what the decoders take: the shipped music, and music
+// behind an ID3 tag or after leading bytes before its first frame. Each is checked by the look and
+// then by the decoders.
+TEST(SoundProbe, PassesWhatTheDecodersTake) {
+    std::string mp3;
+    ASSERT_FALSE(ReadWholeFile(ShippedAssets + "bgmepilog.mp3", mp3));
+    // An ID3v2 tag of 20 bytes (its size in four 7-bit bytes) before the frames.
+    const std::string tag = std::string("ID3\x04\x00\x00\x00\x00\x00\x14", 10) + std::string(20, '\0');
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"shipped", mp3},
+        {"behind an ID3 tag", tag + mp3},
+        {"after leading bytes", std::string(1000, '\0') + mp3},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        TFixtureFolder fixture;
+        WriteText(fixture / "bgmepilog.mp3", bytes);
+        EXPECT_EQ(WhyNoSound(fixture.Folder() + "bgmepilog.mp3"), std::nullopt);
+        TSoundPlayer player(fixture.Folder());
+        EXPECT_NO_THROW(player.StartMusic());
+        EXPECT_TRUE(player.UsesSoundModule());
+    }
+    TFixtureFolder fixture;
+    WriteWav(fixture / "short.wav", 10);
+    WriteWav(fixture / "no-extension", 10);
+    for (const std::string& path : {ShippedAssets + "pr.wav", ShippedAssets + "nepr.wav",
+                                    fixture.Folder() + "short.wav", fixture.Folder() + "no-extension"})
+        EXPECT_EQ(WhyNoSound(path), std::nullopt) << path;
 }

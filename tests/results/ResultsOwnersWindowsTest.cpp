@@ -21,7 +21,7 @@ TEST(ResultsOwners, TheOwnerInTheSecurityDescriptorIsNamed)
     ASSERT_FALSE(OwnerAccountOf(WideFromUtf8(file), owner));
     EXPECT_TRUE(owner.Id.starts_with("S-1-")) << owner.Id;
     EXPECT_NE(owner.Kind, onNotKept);
-    EXPECT_FALSE(OwnerAccountOf(WideFromUtf8(folder / "missing"), owner) == TSystemError{});
+    EXPECT_TRUE(OwnerAccountOf(WideFromUtf8(folder / "missing"), owner));
 
     ASSERT_FALSE(FileOwnerOf(file, owner));
     if (owner.Kind == onNotKept)
@@ -48,7 +48,8 @@ TEST(ResultsOwners, ForgedRowsAreFoundByTheirNamesWhereOwnersTellNothing)
     EXPECT_EQ(results.Apart[0].Where(), "pc07_olena.csv:3");
     TFileOwner owner;
     ASSERT_FALSE(FileOwnerOf(folder(olena.JournalFile()), owner));
-    if (owner.Kind == onNotKept)
+    if (owner.Kind == onNotKept) {
         for (const TFileCheck& file : results.Files)
             EXPECT_EQ(file.Owner, ocNotKept) << file.File;
+    }
 }

@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <memory>
 
+#include "core/Password.h"
+#include "core/PasswordModule.h"
+#include "media/SoundModule.h"
 #include "media/SoundPlayer.h"
 #include "support/ModalHelpers.h"
 #include "support/PointerAt.h"
@@ -200,6 +203,32 @@ private slots:
         Form7 = nullptr;
         FBoxes.reset();
         FFolder.reset();
+    }
+
+    // First of all, while nothing in this process has loaded a module yet: the main window comes
+    // on screen without the sound stack, whose module is loaded only once it shows, and the music
+    // started at the window's creation is heard then; the password hash is loaded only when a
+    // password is first checked or set.
+    void loadsTheSoundStackAfterTheWindowAndThePasswordHashOnDemand()
+    {
+        const QString sound = QString::fromStdString(SoundModuleFileName());
+        const QString password = QString::fromStdString(PasswordModuleFileName());
+        QVERIFY(!ModuleLoaded(sound));
+        PrepareFolder();
+        CreateForm1();
+        CreateForm4();
+        QVERIFY(Form1->SoundPlayer().IsOpen());  // the music started, as at every start
+        QVERIFY(!ModuleLoaded(sound));
+        Form1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(WaitUntil([] { return Form1->SoundPlayer().UsesSoundModule(); }, 5000));
+        QVERIFY(ModuleLoaded(sound));
+        QVERIFY(Form1->SoundPlayer().IsPlaying());
+        QCOMPARE(Status(), QStringLiteral("Статус  Тест не розпочатий"));
+        QVERIFY(FBoxes->Seen().isEmpty());
+        QVERIFY(!ModuleLoaded(password));
+        QVERIFY(PasswordMatches("x", MakeStoredPassword("x")));
+        QVERIFY(ModuleLoaded(password));
     }
 
     void startsInTheStateAfterProgramStart()

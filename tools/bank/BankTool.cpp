@@ -82,6 +82,7 @@ const std::vector<TCommand>& CommandTable()
          {"--csv", "--since", "--level", "--questions", "--json"}, {"--html"}, NotForCommand, RunResults},
         {"report", "rotanik-bank report [ПАПКА] --html ФАЙЛ [--since ДАТА] [--level РІВЕНЬ]",
          {"--html", "--since", "--level"}, {"--csv", "--questions", "--json"}, NotForCommand, RunReport},
+        {"doctor", "rotanik-bank doctor [ПАПКА] [--role РОЛЬ]", {"--role"}, {}, NotForCommand, RunDoctor},
     };
     return table;
 }
@@ -172,6 +173,15 @@ const std::string& HelpText()
       Записує звіт для браузера й друку (один файл HTML): оцінки за рівнями з
       діаграмами, учнів, питання — ті, що потребують уваги, спершу — і рядки,
       не враховані у звіті.
+  rotanik-bank doctor [ПАПКА] [--role РОЛЬ]
+      Перевіряє права на цьому комп'ютері для облікового запису, під яким
+      запущено: що він може в папці програми, у папці даних, у кожному банку
+      й з його питаннями, з prog.ini, з файлом блокування, у Results і зі
+      своїм файлом журналу (переглядати, читати, записувати, видаляти,
+      змінювати права), і чи належить це його ролі. Роль (учень, учитель,
+      адміністратор) визначається за групами облікового запису; --role задає
+      роль, яку цей обліковий запис повинен мати. Нічого не змінює. Код
+      завершення 1 — є відхилення.
   rotanik-bank --help
       Ця довідка.
 
@@ -183,9 +193,9 @@ const std::string& HelpText()
 «A.» «B.» «C.» (або «A)» «B)» «C)»; пробіл після позначки не обов'язковий),
 потім рядок «ANSWER: X»; питання розділяються порожнім рядком.
 
-Коди завершення: 0 — усе гаразд; 1 — знайдено помилки або нічого не записано;
-2 — неправильний виклик; 3 — import --skip-invalid записав правильні питання,
-а питання з помилками пропустив.
+Коди завершення: 0 — усе гаразд; 1 — знайдено помилки чи відхилення прав
+або нічого не записано; 2 — неправильний виклик; 3 — import --skip-invalid
+записав правильні питання, а питання з помилками пропустив.
 
 ---
 
@@ -238,6 +248,15 @@ Usage:
       Writes a report for a browser and for paper (one HTML file): the grades
       per level with charts, the students, the questions (those that need
       attention first) and the rows the report does not count.
+  rotanik-bank doctor [FOLDER] [--role ROLE]
+      Checks the rights on this computer for the account it runs as: what it
+      may do in the program folder, the data folder, each bank and its
+      questions, prog.ini, the lock file, Results and its own journal file
+      (list, read, write, remove, change rights), and whether that is what its
+      role should have. The role (учень, учитель, адміністратор: student,
+      teacher, administrator) comes from the account's groups; --role states
+      the role the account should have. Changes nothing. Exits 1 on any
+      deviation.
   rotanik-bank --help
       This help.
 
@@ -267,10 +286,10 @@ int RunBankTool(const std::vector<std::string>& args, const std::string& default
     if (const std::optional<std::string> problem = OptionProblem(line, command))
         return UsageError(err, *problem);
     if (line.Command.empty())
-        return UsageError(err, "не вказано команду: check, import, export, journal, results або report");
+        return UsageError(err, "не вказано команду: check, import, export, journal, results, report або doctor");
     if (!command)
         return UsageError(err, "невідома команда «" + line.Command +
-                                   "»; можна: check, import, export, journal, results, report");
+                                   "»; можна: check, import, export, journal, results, report, doctor");
     return command->Run({line, defaultFolder, out, err});
 }
 

@@ -73,5 +73,6 @@ int RunExport(const TCall& call);
 int RunJournal(const TCall& call);
 int RunResults(const TCall& call);
 int RunReport(const TCall& call);
+int RunDoctor(const TCall& call);
 
 }  // namespace bank

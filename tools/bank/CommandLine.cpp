@@ -15,6 +15,7 @@ constexpr TOptionForm OptionForms[] = {
     {"--json", false}, {"--replace", false}, {"--skip-invalid", false}, {"--all", false},
     {"--csv", false},  {"--since", true},    {"--level", true},   {"--questions", false},
     {"--html", true},
+    {"--role", true},
 };
 
 const TOptionForm* FormOf(std::string_view name)

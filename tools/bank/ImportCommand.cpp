@@ -161,6 +161,10 @@ int ImportAikenFile(TLevel level, const std::string& fileName, const std::string
         out << (names.size() > 1 ? "Замінено наявні файли (--replace): " : "Замінено наявний файл (--replace): ")
             << JoinShort(names) << ".\n";
     }
+    for (const auto& [name, why] : result.RightsNotKept)
+        out << "Увага: права, задані саме файлу " << FileNamePart(name)
+            << ", не вдалося перенести на новий файл (" << SystemReason(why)
+            << "); тепер він має лише права своєї папки.\n";
     const auto undrawn = std::count_if(result.Numbers.begin(), result.Numbers.end(), [](int32_t n) {
         return n < 0 || n >= QuestionNumbersDrawn;
     });

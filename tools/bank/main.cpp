@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything can load a DLL: none from the current folder or PATH.
+    HardenLibrarySearch();
     std::ios::sync_with_stdio(false);
     UseUtf8Console();
     const std::vector<std::string> args = ProgramArguments(argc, argv);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the portable zip of tools/windows/package.sh under Wine: its layout, and that every DLL in
 # the unpacked folder is needed. The program starts from the unpacked folder with Wine's trace of
-# loaded DLLs and nothing else on its DLL path; the keyboard then opens the About window (picture
-# and clip) and the question editor's password window; the teacher's desk starts from the same
-# folder, takes a new password and shows its window. Every DLL in the folder must have been
-# loaded by then, and every DLL of the program's own must have come from the folder. Prints the
-# number of the folder's DLLs loaded before the main window showed.
+# loaded DLLs and nothing else on its DLL path, and loads its sound module once its window shows;
+# the keyboard then opens the About window (picture and clip) and the question editor's password
+# window, where a new password is typed and accepted (the password module); the teacher's desk
+# starts from the same folder, takes that password and shows its window. Every DLL in the folder
+# must have been loaded by then, and every DLL of the program's own must have come from the folder.
+# Prints the number of the folder's DLLs loaded before the main window showed.
 #
 #   tools/windows/check-zip.sh [ZIP]     (default: the zip of the current version in dist/packages)
 set -euo pipefail
@@ -15,7 +16,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip=$(realpath "${1:-dist/packages/Rotanik-$version-windows-x64.zip}")
 
 if [[ -z ${ROTANIK_CHECK_ZIP_INSIDE:-} ]]; then
-  for tool in xwininfo xdotool; do
+  for tool in xwininfo xev xdotool; do
     command -v $tool >/dev/null || { echo "check-zip: $tool is missing (packages x11-utils, xdotool)" >&2; exit 1; }
   done
   ROTANIK_CHECK_ZIP_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$zip"
@@ -34,7 +35,8 @@ import re, sys, zipfile
 names = zipfile.ZipFile(sys.argv[1]).namelist()
 problems = [f"outside Rotanik\\: {n}" for n in names if not n.startswith("Rotanik/")]
 files = {n[len("Rotanik/"):] for n in names if not n.endswith("/")}
-required = ["rotanik.exe", "rotanik-teacher.exe", "rotanik-bank.exe", "rotanik-clip.dll", "qt.conf",
+required = ["rotanik.exe", "rotanik-teacher.exe", "rotanik-bank.exe", "rotanik-clip.dll", "rotanik-sound.dll",
+            "rotanik-password.dll", "qt.conf",
             "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll", "imageformats/qjpeg.dll",
             "test2.bmp", "bgmepilog.mp3", "pr.wav", "nepr.wav", "GLOBE.AVI",
             "ПРОЧИТАЙ.txt", "Посібник учителя.html"]
@@ -87,13 +89,23 @@ wait_for() {  # wait_for WHAT COMMAND...: up to 60 s
     ((tries < 240)) || fail "$what did not happen within 60 s"
   done
 }
-loaded() { grep -a 'Loaded L"' "$trace" | grep -a ': native' | sed -E 's/.*Loaded L"([^"]*)".*/\1/' | sed 's/\\\\/\\/g'; }
+loaded_in() { grep -a 'Loaded L"' | grep -a ': native' | sed -E 's/.*Loaded L"([^"]*)".*/\1/' | sed 's/\\\\/\\/g'; }
+loaded() { loaded_in <"$trace"; }
 trace_has() { grep -aqi "Loaded L\".*\\\\\\\\$1\"" "$trace"; }
 
+# The X server's notices of top-level windows go into the trace file as they come, so that it says
+# which DLLs were loaded before the main window was mapped (tools/windows/loaded-before-window.py).
+stdbuf -oL xev -root -event substructure >>"$trace" 2>/dev/null &
+xev=$!
+sleep 0.5
 env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll \
-  tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 120 -- "$folder/rotanik.exe" >/dev/null 2>"$trace" &
+  tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 120 -- "$folder/rotanik.exe" >/dev/null 2>>"$trace" &
 wait_for "the main window" window_titled "^Тест$"
-before_window=$(loaded | grep -vi '\.exe$' | sed 's/.*\\Rotanik\\//' | sort -u | tr '\n' ' ')
+sleep 0.5
+kill "$xev" 2>/dev/null || true
+before_window=$(python3 tools/windows/loaded-before-window.py "$trace" | loaded_in | grep -vi '\.exe$' |
+                sed 's/.*\\Rotanik\\//' | sort -u | tr '\n' ' ')
+wait_for "the sound module after the main window" trace_has rotanik-sound.dll
 # About: F10 opens the first menu, Left goes round to «Відомості», Enter chooses «Про програму».
 xdotool key F10 && sleep 0.5 && xdotool key Left && sleep 0.5 && xdotool key Return
 wait_for "the About window's clip module" trace_has rotanik-clip.dll
@@ -107,16 +119,20 @@ main=$(xdotool search --onlyvisible --name "^Тест$" | head -1)
 xdotool mousemove --window "$main" 60 33 click 1
 wait_for "the password window" window_titled "^Введення паролю$"
 sleep 1
+# A new password, typed twice and accepted: its hash loads the password module, and the question
+# editor opens. Tab goes from the first field over both buttons to the repeat; Shift+Tab twice
+# comes back to «Прийняти», which Enter presses.
+xdotool type --delay 100 "x" && xdotool key --delay 200 Tab Tab Tab && xdotool type --delay 100 "x" &&
+  xdotool key --delay 200 shift+Tab shift+Tab Return
+wait_for "the password module" trace_has rotanik-password.dll
+sleep 1
 # The teacher's desk from the same folder, whose path holds Cyrillic letters and blanks: its door
-# asks for a new password (none is set), which it writes into the folder's own prog.ini, and then
-# its window comes up.
+# asks for the editor's password just set in the folder's own prog.ini, and then its window comes up.
 env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll \
   tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 120 -- "$folder/rotanik-teacher.exe" >/dev/null 2>>"$trace" &
 wait_for "the desk's password window" window_titled "^Ротанік — кабінет учителя$"
 sleep 1
-xdotool type --delay 40 "vchytel-5A" && xdotool key Tab && xdotool type --delay 40 "vchytel-5A" && xdotool key Return
-desk_settings() { grep -aq "Ent=Yes" "$folder/prog.ini" 2>/dev/null; }
-wait_for "the desk's password in the folder's own prog.ini" desk_settings
+xdotool type --delay 100 "x" && xdotool key --delay 200 Return
 desk_window() {
   local id
   for id in $(xdotool search --onlyvisible --name "^Ротанік — кабінет учителя$" 2>/dev/null); do

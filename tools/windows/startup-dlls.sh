@@ -6,7 +6,7 @@
 #   tools/windows/startup-dlls.sh [BUILD]     (default build-windows, made by tools/windows/build.sh)
 #
 # Runs both under wine64 on a virtual display with Wine's trace of loaded DLLs, takes the list at
-# the moment the first window is mapped, and prints how many of them are the program's own (its
+# the moment the X server maps the first window (xev's notice, in the same file as the trace), and prints how many of them are the program's own (its
 # folder, Qt, SDL, the MinGW runtime) and how many Windows' own. Wine's own builtin DLLs stand in
 # for the system's; the count of the program's own is the figure that carries over to Windows.
 set -euo pipefail
@@ -14,7 +14,9 @@ cd "$(dirname "$0")/../.."
 build=${1:-build-windows}
 
 if [[ -z ${ROTANIK_STARTUP_DLLS_INSIDE:-} ]]; then
-  command -v xwininfo >/dev/null || { echo "xwininfo is missing (package x11-utils)" >&2; exit 1; }
+  for tool in xwininfo xev; do
+    command -v $tool >/dev/null || { echo "$tool is missing (package x11-utils)" >&2; exit 1; }
+  done
   ROTANIK_STARTUP_DLLS_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build"
 fi
 
@@ -39,10 +41,16 @@ rm -rf "$build/startup-dlls"
 ./tools/assemble-program-folder.sh "$build" "$folder"
 
 measure() {
-  local name=$1 exe=$2 trace
-  trace=$(mktemp)
+  local name=$1 exe=$2 log
+  log=$(mktemp)
+  # The X server's notices of top-level windows made, resized and mapped go into the same file as
+  # Wine's trace of loaded DLLs, each line as it comes: the file then says, to the line, which DLLs
+  # were loaded before the first window came on screen, however late the polling below sees it.
+  stdbuf -oL xev -root -event substructure >>"$log" 2>/dev/null &
+  local xev=$!
+  sleep 0.5
   # The real window platform, as a user starts the program; sound as it comes.
-  env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll "${runner[@]}" --timeout 120 -- "$exe" 2>"$trace" &
+  env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll "${runner[@]}" --timeout 120 -- "$exe" 2>>"$log" &
   local pid=$! waited=0
   until window_shown; do
     sleep 0.2
@@ -52,10 +60,13 @@ measure() {
       break
     fi
   done
-  local snapshot
-  snapshot=$(grep -a 'Loaded L"' "$trace" | grep -aiv '\.exe"' || true)
+  sleep 0.5
+  kill "$xev" 2>/dev/null || true
   WINEPREFIX=$PWD/$build/wine wineserver -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  local snapshot
+  # The DLLs loaded before the first mapping of a window of at least 200 x 100 pixels.
+  snapshot=$(python3 tools/windows/loaded-before-window.py "$log")
   local own system
   own=$(grep -c ': native' <<<"$snapshot" || true)
   system=$(grep -c ': builtin' <<<"$snapshot" || true)
@@ -64,7 +75,7 @@ measure() {
   if [[ -n ${ROTANIK_STARTUP_DLLS_LIST:-} ]]; then
     grep ': native' <<<"$snapshot" | sed -E 's/.*Loaded L"([^"]*)".*/    \1/'
   fi
-  rm -f "$trace"
+  rm -f "$log"
 }
 
 measure "bare Qt window" "$build/bench/reference/rotanik_reference.exe"

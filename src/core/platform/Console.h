@@ -12,3 +12,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // PowerShell whatever their code page, and a file or a pipe gets the UTF-8 bytes unchanged (no CR
 // put before each line feed). Nothing to do on Linux.
 void UseUtf8Console();
+
+// Readies standard output for a reader that takes UTF-16: NSIS's nsExec, which runs the installer's
+// helper and would read any other bytes in the system's ANSI code page. A console gets the text as
+// with UseUtf8Console; a file or a pipe gets UTF-16LE after a byte-order mark. Nothing to do on
+// Linux.
+void UseUtf16Output();

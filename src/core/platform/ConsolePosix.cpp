@@ -7,3 +7,5 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
 }
 
 void UseUtf8Console() {}
+
+void UseUtf16Output() {}

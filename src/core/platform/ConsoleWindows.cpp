@@ -29,10 +29,12 @@ std::size_t IncompleteTail(const std::string& text)
 }
 
 // Standard output or error on a console: the UTF-8 text goes to the console as UTF-16, which shows
-// every letter whatever the console's code page. A sequence cut by a flush waits for its rest.
+// every letter whatever the console's code page. A sequence cut by a flush waits for its rest. To a
+// file or a pipe whose reader takes UTF-16 (wide), the same text goes as UTF-16LE bytes after a
+// byte-order mark.
 class TConsoleBuffer : public std::streambuf {
 public:
-    explicit TConsoleBuffer(HANDLE console) : FConsole(console) {}
+    explicit TConsoleBuffer(HANDLE console, bool wide = false) : FConsole(console), FWide(wide) {}
 
 protected:
     int_type overflow(int_type c) override
@@ -65,6 +67,14 @@ private:
         const std::size_t whole = FPending.size() - IncompleteTail(FPending);
         const std::wstring text = WideFromUtf8(std::string_view(FPending).substr(0, whole));
         FPending.erase(0, whole);
+        if (FWide) {
+            const std::wstring marked = FMarked ? text : L"\xFEFF" + text;
+            FMarked = true;
+            DWORD written = 0;
+            ::WriteFile(FConsole, marked.data(), static_cast<DWORD>(marked.size() * sizeof(wchar_t)), &written,
+                        nullptr);
+            return;
+        }
         for (std::size_t done = 0; done < text.size();) {
             DWORD written = 0;
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 8192));
@@ -75,17 +85,22 @@ private:
     }
 
     HANDLE FConsole;
+    bool FWide;
+    bool FMarked = false;
     std::string FPending;
 };
 
-void UseConsoleFor(std::ostream& stream, DWORD which)
+void UseConsoleFor(std::ostream& stream, DWORD which, bool wideElsewhere = false)
 {
     const HANDLE handle = ::GetStdHandle(which);
     DWORD mode = 0;
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !::GetConsoleMode(handle, &mode))
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return;
+    const bool console = ::GetConsoleMode(handle, &mode) != 0;
+    if (!console && !wideElsewhere)
         return;  // a file or a pipe: the bytes go as they are
     // Never freed: the streams are flushed once more at the very end of the program.
-    stream.rdbuf(new TConsoleBuffer(handle));
+    stream.rdbuf(new TConsoleBuffer(handle, !console));
 }
 
 }  // namespace
@@ -110,4 +125,9 @@ void UseUtf8Console()
     ::_setmode(::_fileno(stderr), _O_BINARY);
     UseConsoleFor(std::cout, STD_OUTPUT_HANDLE);
     UseConsoleFor(std::cerr, STD_ERROR_HANDLE);
+}
+
+void UseUtf16Output()
+{
+    UseConsoleFor(std::cout, STD_OUTPUT_HANDLE, true);
 }

@@ -14,6 +14,11 @@
 // Reads every byte of the file into bytes. A folder where the file should be gives ekIsFolder.
 TSystemError ReadWholeFile(const std::string& fileName, std::string& bytes);
 
+// Reads at most count bytes of the file from offset on into bytes: fewer where the file ends
+// before, none from an offset at or past its end. A folder gives ekIsFolder, as above.
+TSystemError ReadFilePart(const std::string& fileName, std::uint64_t offset, std::size_t count,
+                          std::string& bytes);
+
 // The names in a folder (no "." or ".."), in the order the system lists them. A folder that cannot
 // be listed gives its error and no names, never an empty folder.
 TSystemError FolderNames(const std::string& folder, std::vector<std::string>& names);

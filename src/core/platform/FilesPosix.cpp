@@ -98,6 +98,33 @@ TSystemError ReadWholeFile(const std::string& fileName, std::string& bytes)
     return {};
 }
 
+TSystemError ReadFilePart(const std::string& fileName, std::uint64_t offset, std::size_t count,
+                          std::string& bytes)
+{
+    bytes.clear();
+    TDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.Valid())
+        return LastSystemError();
+    bytes.resize(count);
+    std::size_t used = 0;
+    while (used < count) {
+        const ssize_t n = ::pread(fd.Get(), bytes.data() + used, count - used,
+                                  static_cast<off_t>(offset + used));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const TSystemError error = LastSystemError();
+            bytes.clear();
+            return error;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    bytes.resize(used);
+    return {};
+}
+
 TSystemError FolderNames(const std::string& folder, std::vector<std::string>& names)
 {
     names.clear();

@@ -5,9 +5,13 @@
 // Windows refuses to open, rename or remove a file that some process holds open without allowing
 // it (a sharing violation), and an antivirus or the search indexer often holds a new file for a
 // moment: opens and renames of the program's own files are retried for a short, bounded while.
+//
+// Every name reaches the system through NativePath, so that a folder deeper than the old limit of
+// MAX_PATH works as any other.
 #include "core/platform/Files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -32,6 +36,27 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 DWORD AttributesOf(const std::wstring& name)
 {
     return ::GetFileAttributesW(name.c_str());
+}
+
+// The system's own clock and sleep.
+class TSystemClock : public TRetryClock {
+public:
+    std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
+    void Pause(std::chrono::milliseconds pause) override { std::this_thread::sleep_for(pause); }
+};
+
+TSystemClock SystemClock;
+std::atomic<TRetryClock*> CurrentClock{&SystemClock};
+
+// Whether a file, opened as itself (without following a link), and a file opened by its name the
+// ordinary way are one and the same.
+bool SameFile(HANDLE first, HANDLE second)
+{
+    BY_HANDLE_FILE_INFORMATION a{};
+    BY_HANDLE_FILE_INFORMATION b{};
+    return ::GetFileInformationByHandle(first, &a) && ::GetFileInformationByHandle(second, &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
 }
 
 OVERLAPPED At(std::uint64_t offset)
@@ -71,18 +96,44 @@ std::wstring WithoutNtPrefix(std::wstring path)
 
 // ---- What the implementation files share
 
-HANDLE OpenHeldFile(const std::wstring& name, DWORD access, DWORD share, DWORD disposition, DWORD flags)
+void SetRetryClock(TRetryClock* clock)
 {
-    const auto deadline = std::chrono::steady_clock::now() + SharingRetryTime;
+    CurrentClock = clock != nullptr ? clock : &SystemClock;
+}
+
+bool RetryWhileHeld(std::chrono::milliseconds time, bool (*worthRetry)(DWORD code),
+                    const std::function<bool()>& attempt)
+{
+    TRetryClock& clock = *CurrentClock.load();
+    const auto deadline = clock.Now() + time;
     auto pause = std::chrono::milliseconds(10);
     for (;;) {
-        const HANDLE handle = ::CreateFileW(name.c_str(), access, share, nullptr, disposition, flags, nullptr);
-        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION ||
-            std::chrono::steady_clock::now() >= deadline)
-            return handle;
-        std::this_thread::sleep_for(pause);
+        if (attempt())
+            return true;
+        const DWORD code = ::GetLastError();
+        if (!worthRetry(code) || clock.Now() >= deadline) {
+            ::SetLastError(code);
+            return false;
+        }
+        clock.Pause(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(100));
     }
+}
+
+bool IsSharingViolation(DWORD code)
+{
+    return code == ERROR_SHARING_VIOLATION;
+}
+
+HANDLE OpenHeldFile(const std::wstring& name, DWORD access, DWORD share, DWORD disposition, DWORD flags,
+                    std::chrono::milliseconds retryTime)
+{
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    RetryWhileHeld(retryTime, IsSharingViolation, [&] {
+        handle = ::CreateFileW(name.c_str(), access, share, nullptr, disposition, flags, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
+    return handle;
 }
 
 bool HeldByAnother(DWORD code)
@@ -120,17 +171,28 @@ void ReleaseLock(HANDLE handle)
 
 bool IsLinkTag(DWORD tag)
 {
+    // Only these two lead elsewhere. A cloud file (IO_REPARSE_TAG_CLOUD_*), a deduplicated one
+    // (IO_REPARSE_TAG_DEDUP), a compressed system file (IO_REPARSE_TAG_WOF) and the like carry
+    // their own contents, which a filter of the system supplies: ordinary files.
     return tag == IO_REPARSE_TAG_SYMLINK || tag == IO_REPARSE_TAG_MOUNT_POINT;
+}
+
+TPathKind KindOfTaggedFile(DWORD attributes, DWORD reparseTag)
+{
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsLinkTag(reparseTag))
+        return pkLink;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? pkFolder : pkFile;
 }
 
 TReparseLink ReadReparseLink(const std::wstring& name, std::wstring& target, bool& relative)
 {
     target.clear();
     relative = false;
-    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    const std::wstring native = NativePath(name);
+    const DWORD attributes = ::GetFileAttributesW(native.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
         return rlNone;
-    const THandle link(::CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+    const THandle link(::CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!link.Valid())
         return rlUnreadable;
@@ -183,7 +245,7 @@ TReparseLink ReadReparseLink(const std::wstring& name, std::wstring& target, boo
 TSystemError ReadWholeFile(const std::string& fileName, std::string& bytes)
 {
     bytes.clear();
-    const std::wstring name = WideFromUtf8(fileName);
+    const std::wstring name = NativePath(fileName);
     const THandle file(OpenHeldFile(name, GENERIC_READ, ShareAll, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
     if (!file.Valid())
@@ -205,13 +267,40 @@ TSystemError ReadWholeFile(const std::string& fileName, std::string& bytes)
     }
 }
 
+TSystemError ReadFilePart(const std::string& fileName, std::uint64_t offset, std::size_t count,
+                          std::string& bytes)
+{
+    bytes.clear();
+    const std::wstring name = WideFromUtf8(fileName);
+    const THandle file(OpenHeldFile(name, GENERIC_READ, ShareAll, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.Valid())
+        return OpenError(name);
+    LARGE_INTEGER start{};
+    start.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN))
+        return LastSystemError();
+    bytes.resize(count);
+    std::size_t used = 0;
+    while (used < count) {
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - used, 1u << 20));
+        DWORD got = 0;
+        if (!::ReadFile(file.Get(), bytes.data() + used, ask, &got, nullptr)) {
+            const TSystemError error = LastSystemError();
+            bytes.clear();
+            return error;
+        }
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.resize(used);
+    return {};
+}
+
 TSystemError FolderNames(const std::string& folder, std::vector<std::string>& names)
 {
     names.clear();
-    std::wstring pattern = WideFromUtf8(folder);
-    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/')
-        pattern += L'\\';
-    pattern += L'*';
+    const std::wstring pattern = NativePath(FolderWithSeparator(folder) + "*");
     WIN32_FIND_DATAW entry{};
     const HANDLE search =
         ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
@@ -255,7 +344,7 @@ TPathKind PathKindOf(const std::string& path, TLinks links, TSystemError& error)
     // program's Results does while the journal is off): only what stands at their end counts, and
     // the open follows them there. Not followed, the open takes the link itself, whose tag says
     // whether it is a link (MinGW's std::filesystem sees no links at all).
-    const std::wstring name = WideFromUtf8(path);
+    const std::wstring name = NativePath(path);
     const THandle handle(::CreateFileW(name.c_str(), follow ? 0 : FILE_READ_ATTRIBUTES, ShareAll, nullptr,
                                        OPEN_EXISTING,
                                        FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT),
@@ -268,11 +357,8 @@ TPathKind PathKindOf(const std::string& path, TLinks links, TSystemError& error)
         return pkOther;
     if (!follow) {
         FILE_ATTRIBUTE_TAG_INFO tag{};
-        if (::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof tag)) {
-            if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsLinkTag(tag.ReparseTag))
-                return pkLink;
-            return (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? pkFolder : pkFile;
-        }
+        if (::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof tag))
+            return KindOfTaggedFile(tag.FileAttributes, tag.ReparseTag);
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle.Get(), &info)) {
@@ -293,7 +379,7 @@ TPathKind PathKindOf(const std::string& path, TLinks links, TSystemError& error)
 TSystemError FileSizeOf(const std::string& path, std::uint64_t& size)
 {
     size = 0;
-    const THandle handle(::CreateFileW(WideFromUtf8(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+    const THandle handle(::CreateFileW(NativePath(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.Valid())
         return LastSystemError();
@@ -324,13 +410,27 @@ TSystemError ReadLinkTarget(const std::string& name, std::string& target)
 
 TSystemError RemoveEmptyFolder(const std::string& folder)
 {
-    const std::wstring name = WideFromUtf8(folder);
+    const std::wstring name = NativePath(folder);
     const DWORD attributes = AttributesOf(name);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastSystemError();
-    // A link or junction in the folder's place is not the folder: removing it would remove the link.
-    if (!IsFolderAttribute(attributes) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    if (!IsFolderAttribute(attributes))
         return ErrorOfCode(ERROR_DIRECTORY);
+    // A link or junction in the folder's place is not the folder: removing it would remove the
+    // link. A folder that is a reparse point of another kind (a cloud folder) is a folder.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        std::wstring target;
+        bool relative = false;
+        switch (ReadReparseLink(name, target, relative)) {
+        case rlNone:
+            break;
+        case rlUnreadable:
+            return LastSystemError();
+        case rlSymbolicLink:
+        case rlJunction:
+            return ErrorOfCode(ERROR_DIRECTORY);
+        }
+    }
     return ::RemoveDirectoryW(name.c_str()) ? TSystemError{} : LastSystemError();
 }
 
@@ -338,7 +438,7 @@ TSystemError CheckWriteAccess(const std::string& path)
 {
     // The system's own access check: a handle asking for the right to add a file to the folder, or
     // to append to the file, is granted exactly when the user has that right.
-    const std::wstring name = WideFromUtf8(path);
+    const std::wstring name = NativePath(path);
     const DWORD attributes = AttributesOf(name);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastSystemError();
@@ -404,7 +504,7 @@ TSystemError FileOwnerOf(const std::string& path, TFileOwner& owner)
     const HMODULE system = ::GetModuleHandleW(L"ntdll.dll");
     if (system != nullptr && ::GetProcAddress(system, "wine_get_version") != nullptr)
         return {};
-    return OwnerAccountOf(WideFromUtf8(path), owner);
+    return OwnerAccountOf(NativePath(path), owner);
 }
 
 // ---- A folder held open
@@ -436,7 +536,7 @@ TSystemError TOpenFolder::MakeFolder(const std::string& name, bool& existed, TPa
     existed = false;
     inTheWay = pkNone;
     const std::string path = FolderWithSeparator(FPath) + name;
-    if (::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr))
+    if (::CreateDirectoryW(NativePath(path).c_str(), nullptr))
         return {};
     const TSystemError error = LastSystemError();
     if (error.Kind != ekExists)
@@ -471,7 +571,7 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
         return {aoNoFolder, ErrorOfCode(ERROR_DIRECTORY)};
     }
     const std::string path = folder + PathSeparator + fileName;
-    const std::wstring name = WideFromUtf8(path);
+    const std::wstring name = NativePath(path);
     const auto deadline = std::chrono::steady_clock::now() + lockWait;
 
     // Reading and appending, and nothing else: no FILE_WRITE_DATA, which would let the handle
@@ -481,9 +581,10 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
     // the row is safe also where the flush below is refused to a handle without GENERIC_WRITE.
     constexpr DWORD Access = FILE_READ_DATA | FILE_READ_ATTRIBUTES | FILE_APPEND_DATA | SYNCHRONIZE;
     // A link in the file's place is opened as itself and then refused, never followed.
+    constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
     THandle file;
     for (;;) {
-        file.Reset(::CreateFileW(name.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+        file.Reset(::CreateFileW(name.c_str(), Access, share, nullptr, OPEN_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH,
                                  nullptr));
         if (file.Valid() || ::GetLastError() != ERROR_SHARING_VIOLATION ||
@@ -498,13 +599,36 @@ TAppendResult AppendToFile(const std::string& folder, const std::string& fileNam
     }
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
         return {aoFailed, ErrorOfCode(ERROR_NOT_SUPPORTED)};
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file.Get(), &info))
-        return {aoFailed, LastSystemError()};
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!::GetFileInformationByHandleEx(file.Get(), FileAttributeTagInfo, &tag, sizeof tag)) {
+        // A file system that gives no tag: any reparse point is taken for a link.
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(file.Get(), &info))
+            return {aoFailed, LastSystemError()};
+        tag.FileAttributes = info.dwFileAttributes;
+        tag.ReparseTag = IO_REPARSE_TAG_SYMLINK;
+    }
+    switch (KindOfTaggedFile(tag.FileAttributes, tag.ReparseTag)) {
+    case pkFile:
+        break;
+    case pkFolder:
         return {aoFailed, SystemErrorOfKind(ekIsFolder)};
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return {aoFailed, ErrorOfCode(ERROR_CANT_ACCESS_FILE)};
+    default:
+        return {aoFailed, ErrorOfCode(ERROR_CANT_ACCESS_FILE)};  // a link: refused, never followed
+    }
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // A cloud or deduplicated file, opened as itself so far, which would pass its filter by:
+        // opened again the ordinary way, so that the filter supplies its contents, and kept only if
+        // it is still the same file.
+        THandle plain(::CreateFileW(name.c_str(), Access, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr));
+        if (!plain.Valid())
+            return {aoFailed, OpenError(name)};
+        if (!SameFile(file.Get(), plain.Get()))
+            return {aoFailed, ErrorOfCode(ERROR_CANT_ACCESS_FILE)};
+        file.Reset(plain.Get());
+        plain.Release();
+    }
 
     while (!TakeLock(file.Get(), LOCKFILE_FAIL_IMMEDIATELY)) {
         const DWORD code = ::GetLastError();
@@ -644,7 +768,7 @@ TSystemError MakePrivateFolder(const std::string& parent, const std::string& nam
     SECURITY_ATTRIBUTES attributes{};
     attributes.nLength = sizeof attributes;
     attributes.lpSecurityDescriptor = descriptor;
-    const bool made = ::CreateDirectoryW(WideFromUtf8(path).c_str(), &attributes) != 0;
+    const bool made = ::CreateDirectoryW(NativePath(path).c_str(), &attributes) != 0;
     const TSystemError error = made ? TSystemError{} : LastSystemError();
     ::LocalFree(descriptor);
     if (made || error.Kind != ekExists)
@@ -675,5 +799,5 @@ TSystemError UserStateFolder(std::string& folder)
 
 TSystemError RemoveFile(const std::string& fileName)
 {
-    return ::DeleteFileW(WideFromUtf8(fileName).c_str()) ? TSystemError{} : LastSystemError();
+    return ::DeleteFileW(NativePath(fileName).c_str()) ? TSystemError{} : LastSystemError();
 }

@@ -40,7 +40,7 @@ HANDLE OpenLockFile(const std::wstring& name)
 
 TLockResult TFileLock::Acquire(const std::string& lockFileName, std::chrono::milliseconds wait)
 {
-    const std::wstring name = WideFromUtf8(lockFileName);
+    const std::wstring name = NativePath(lockFileName);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::milliseconds(10);
     // Another program that holds the lock file open without sharing it keeps it as surely as one
@@ -77,7 +77,7 @@ TLockResult TFileLock::Acquire(const std::string& lockFileName, std::chrono::mil
 
 TSystemError LockFileProblem(const std::string& lockFileName)
 {
-    const THandle handle(OpenHeldFile(WideFromUtf8(lockFileName), GENERIC_READ | GENERIC_WRITE,
+    const THandle handle(OpenHeldFile(NativePath(lockFileName), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     return handle.Valid() ? TSystemError{} : LastSystemError();
 }

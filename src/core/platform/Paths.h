@@ -25,6 +25,11 @@ std::string FolderWithSeparator(std::string folder);
 // The last part of a path: what follows its last separator.
 std::string FileNamePart(std::string_view path);
 
+// Whether the system takes names that differ only in the case of their letters for one and the
+// same file: Windows' file systems do, so that "NUZ5.TX" is what opening "nuz5.tx" opens; Linux's
+// do not. Whatever matches names as the system would asks this, never which system it runs on.
+bool FileNamesFoldCase();
+
 // std::filesystem::path from a UTF-8 text and back, without any detour through a code page.
 inline std::filesystem::path PathFromUtf8(std::string_view utf8)
 {

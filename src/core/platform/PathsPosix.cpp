@@ -12,3 +12,8 @@ bool IsAbsolutePath(std::string_view path)
 {
     return path.starts_with('/');
 }
+
+bool FileNamesFoldCase()
+{
+    return false;
+}

@@ -41,15 +41,22 @@ public:
     TTemporaryFile& operator=(const TTemporaryFile&) = delete;
 
     // Creates fileName, which must not exist (ekExists: take another name), with the traits of
-    // the file it will replace.
+    // the file it will replace. On Windows it is hidden until it is moved into place, where a
+    // leading dot hides nothing.
     TSystemError Create(const std::string& fileName, const TFileTraits& like);
     // A write that stops short without the system naming an error gives ekOther with code 0.
     TSystemError Write(std::string_view bytes);
     // Puts every byte on the disk; a failure here is a failure of the write.
     TSystemError Finish();
-    // Renames the file over target, and makes the rename itself durable. ekNotFound when the file
-    // itself is gone: on Windows a sweep may take it in the moment between its close and the
-    // rename, and the whole write is then done again.
+    // Gives the file the rights that target has of its own, before it is moved over it: on
+    // Windows the entries of target's list of rights that it does not inherit from its folder (the
+    // inherited ones the new file has from that same folder already), or target's whole list where
+    // it inherits nothing. An error says that they could not be given: the file would have only
+    // what its folder gives it. Linux keeps a file's permission bits at Create: nothing to do.
+    TSystemError KeepRightsOf(const std::string& target);
+    // Renames the file over target, and makes the rename itself durable. On Windows the file is
+    // renamed through the handle it was written by, held open until then, so that nothing else can
+    // take it on the way; where the file system refuses that, it is closed and renamed by name.
     TSystemError MoveOver(const std::string& target);
 
 private:
@@ -59,6 +66,7 @@ private:
     std::string FName;            // empty until a file is created
     std::intptr_t FHandle = -1;   // the open file: a descriptor on Linux, a handle on Windows
     std::intptr_t FLockHolder = -1;  // Linux: a second descriptor that keeps the lock past the close
+    unsigned FPlacedBits = 0;        // Windows: the attributes it takes once in place
     bool FPlaced = false;
 };
 

@@ -133,6 +133,11 @@ TSystemError TTemporaryFile::Finish()
     return ::close(fd) == 0 ? TSystemError{} : LastSystemError();
 }
 
+TSystemError TTemporaryFile::KeepRightsOf(const std::string&)
+{
+    return {};  // the permission bits were given at Create
+}
+
 TSystemError TTemporaryFile::MoveOver(const std::string& target)
 {
     if (::rename(FName.c_str(), target.c_str()) != 0)
