@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 mkdir -p "$folder"
 # The Linux build's programs, or the Windows build's (tools/windows/build.sh).
-for exe in "$build"/src/app/rotanik{,.exe} "$build"/tools/bank/rotanik-bank{,.exe}; do
+for exe in "$build"/src/app/rotanik{,.exe} "$build"/src/app/rotanik-teacher{,.exe} \
+           "$build"/tools/bank/rotanik-bank{,.exe}; do
   [[ -f "$exe" && -x "$exe" ]] && install -m 755 "$exe" "$folder/"
 done
 # The modules the windows load from beside the program: the About window's clip decoder when the

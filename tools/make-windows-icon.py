@@ -9,7 +9,10 @@ Only the standard library is used, and the output depends on nothing but the PNG
 script again without changing them gives the same bytes. The .ico is kept in the repository:
 building needs no image tools. Run this after changing the icon's PNGs.
 
-    tools/make-windows-icon.py [OUTPUT.ico]
+    tools/make-windows-icon.py [OUTPUT.ico [ICON]]
+
+ICON names the icon's PNGs in packaging/icons/hicolor: org.rotanik.Rotanik (the program's, the
+default) or org.rotanik.Rotanik.Teacher (the teacher's desk, packed as rotanik-teacher.ico).
 """
 import struct
 import sys
@@ -97,9 +100,10 @@ def bitmap_entry(png):
 
 def main():
     output = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "packaging/windows/rotanik.ico"
+    name = sys.argv[2] if len(sys.argv) > 2 else "org.rotanik.Rotanik"
     images = []
     for size in SIZES:
-        png = (ROOT / f"packaging/icons/hicolor/{size}x{size}/org.rotanik.Rotanik.png").read_bytes()
+        png = (ROOT / f"packaging/icons/hicolor/{size}x{size}/{name}.png").read_bytes()
         width, height, _ = rgba_rows(png)
         if (width, height) != (size, size):
             raise SystemExit(f"{size}x{size}: the PNG is {width}x{height}")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Looks inside the built .deb: its dependencies, maintainer scripts and layout. The program folder
+# Looks inside the built .deb: its dependencies, maintainer scripts and layout, the teacher's desk
+# with its menu entry among the programs. The program folder
 # must hold only root's files, reach the teachers' files and the results journal through links into
 # /var/lib/rotanik, and ship no bank file, prog.ini or journal folder of its own, or an upgrade
 # would overwrite what a teacher saved. The teacher's guide has the pictures it shows beside it.
@@ -29,7 +30,7 @@ done
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root
 program=$root/usr/lib/rotanik
-for exe in rotanik rotanik-bank; do
+for exe in rotanik rotanik-teacher rotanik-bank; do
   [[ -f $program/$exe && -x $program/$exe ]] || fail "no executable $exe in the program folder"
 done
 for name in Nuz Ser Dost Vus prog.ini prog.ini.lock Results; do
@@ -47,10 +48,21 @@ for level in Nuz Ser Dost Vus; do
   count=$(find "$root/usr/share/rotanik/banks/$level" -name '*.tx' -type f | wc -l)
   [[ $count -eq 21 ]] || fail "$level has $count templates, not 21"
 done
-for launcher in rotanik rotanik-bank; do
+for launcher in rotanik rotanik-teacher rotanik-bank; do
   [[ -x $root/usr/bin/$launcher ]] || fail "no launcher $launcher"
   grep -q "umask 002" "$root/usr/bin/$launcher" || fail "launcher $launcher keeps the user's umask"
 done
+
+# The teacher's desk has its own menu entry and icon, and the entry starts it through its launcher.
+desk_entry=$root/usr/share/applications/org.rotanik.Rotanik.Teacher.desktop
+[[ -f $desk_entry ]] || fail "no menu entry for the teacher's desk"
+desktop-file-validate "$desk_entry" || fail "the desk's menu entry does not validate"
+grep -qx 'Exec=rotanik-teacher' "$desk_entry" || fail "the desk's menu entry does not start rotanik-teacher"
+for size in 16 32 48 64 128 256; do
+  [[ -f $root/usr/share/icons/hicolor/${size}x${size}/apps/org.rotanik.Rotanik.Teacher.png ]] \
+    || fail "no ${size}x${size} icon of the teacher's desk"
+done
+[[ -f $root/usr/share/man/man1/rotanik-teacher.1.gz ]] || fail "no manual page of rotanik-teacher"
 
 shipped_data=$(cd "$root" && find . \( -path ./var -o -path ./opt -o -path ./usr/local -o -name prog.ini -o -name Results \
   -o -path './usr/lib/*.tx' \) -not -type l -print)

@@ -23,13 +23,14 @@ tar -xzf "$tarball" -C "$work/unpacked"   # tar would read the backslash of -C a
 mv "$work/unpacked/Rotanik" "$base/"
 folder=$base/Rotanik
 
-for exe in rotanik rotanik-bank install-menu-entry.sh; do
+for exe in rotanik rotanik-teacher rotanik-bank install-menu-entry.sh; do
   [[ -x $folder/$exe ]] || fail "no executable $exe"
 done
 # The modules the windows load from beside the program: the clip decoder, the sound stack, the
 # password hash.
 for file in rotanik-clip.so rotanik-sound.so rotanik-password.so \
-            test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI README.txt org.rotanik.Rotanik.png; do
+            test2.bmp bgmepilog.mp3 pr.wav nepr.wav GLOBE.AVI README.txt org.rotanik.Rotanik.png \
+            org.rotanik.Rotanik.Teacher.png; do
   [[ -f $folder/$file ]] || fail "no $file"
 done
 [[ ! -e $folder/prog.ini ]] || fail "the folder ships a prog.ini"
@@ -63,8 +64,17 @@ exec_value=$(sed -n 's/^Exec=//p' "$entry")
 unescaped=$(printf '%s' "$exec_value" | sed 's/\\\\/\\/g; s/%%/%/g')
 unquoted=$(printf '%s' "$unescaped" | sed 's/^"//; s/"$//; s/\\\([\\"`$]\)/\1/g')
 [[ $unquoted == "$folder/rotanik" ]] || fail "Exec leads to [$unquoted], not [$folder/rotanik]"
+# The teacher's desk has an entry of its own beside it.
+desk_entries=("$HOME"/.local/share/applications/rotanik-teacher-portable-*.desktop)
+[[ ${#desk_entries[@]} -eq 1 && -f ${desk_entries[0]} ]] || fail "no menu entry made for the teacher's desk"
+desk_entry=${desk_entries[0]}
+desktop-file-validate "$desk_entry" || fail "the desk's menu entry does not validate"
+exec_value=$(sed -n 's/^Exec=//p' "$desk_entry")
+unescaped=$(printf '%s' "$exec_value" | sed 's/\\\\/\\/g; s/%%/%/g')
+unquoted=$(printf '%s' "$unescaped" | sed 's/^"//; s/"$//; s/\\\([\\"`$]\)/\1/g')
+[[ $unquoted == "$folder/rotanik-teacher" ]] || fail "the desk's Exec leads to [$unquoted]"
 "$folder/install-menu-entry.sh" >/dev/null
-[[ $(ls "$HOME"/.local/share/applications | wc -l) -eq 1 ]] || fail "a second run made a second entry"
+[[ $(ls "$HOME"/.local/share/applications | wc -l) -eq 2 ]] || fail "a second run made more entries"
 "$folder/install-menu-entry.sh" --remove >/dev/null
-[[ ! -e $entry ]] || fail "--remove left the entry"
+[[ ! -e $entry && ! -e $desk_entry ]] || fail "--remove left an entry"
 echo "portable folder ok: $(basename "$tarball")"

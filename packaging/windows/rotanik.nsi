@@ -245,6 +245,7 @@ Var Broken      ; 1: the linked layout could not be made as intended
 ;   !insertmacro ${action} "Ротанік — учитель" rotanik-teacher.exe
 !macro Shortcuts action
   !insertmacro ${action} "Ротанік" rotanik.exe
+  !insertmacro ${action} "Ротанік — кабінет учителя" rotanik-teacher.exe
 !macroend
 
 ; ---- Checks made before anything is changed

@@ -57,6 +57,7 @@ programdata="$prefix/drive_c/ProgramData"
 data="$programdata/Rotanik"
 start_menu="$programdata/Microsoft/Windows/Start Menu/Programs/Ротанік.lnk"
 desktop="$prefix/drive_c/users/Public/Desktop/Ротанік.lnk"
+desk_menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ротанік — кабінет учителя.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Rotanik'
 record='HKLM\Software\Rotanik'
 system32="$prefix/drive_c/windows/system32"
@@ -113,7 +114,7 @@ real_icacls() {
   run reg delete 'HKCU\Software\Wine\DllOverrides' /v icacls.exe /f >/dev/null 2>&1 || true
 }
 clean_slate() {
-  rm -rf "$folder" "$neighbour" "$data" "$programdata"/Rotanik.old-* "$programdata/Rotanik2" "$start_menu" "$desktop" \
+  rm -rf "$folder" "$neighbour" "$data" "$programdata"/Rotanik.old-* "$programdata/Rotanik2" "$start_menu" "$desk_menu" "$desktop" \
     "$prefix/drive_c/Чужа папка" "$prefix/drive_c/Нова папка" "$prefix"/drive_c/users/*/Temp/Rotanik-install.log
   run reg delete "$key" /f >/dev/null 2>&1 || true
   run reg delete "$record" /f >/dev/null 2>&1 || true
@@ -163,13 +164,14 @@ aside=("$programdata"/Rotanik.old-*)
 logs_say "перейменовано на"
 
 # ---- Install
-for file in rotanik.exe rotanik-bank.exe uninstall.exe installed-files.txt Qt6Core.dll platforms/qwindows.dll \
+for file in rotanik.exe rotanik-teacher.exe rotanik-bank.exe uninstall.exe installed-files.txt Qt6Core.dll platforms/qwindows.dll \
             rotanik-clip.dll rotanik-sound.dll rotanik-password.dll Nuz/nuz0.tx Vus/vus20.tx; do
   [[ -f $folder/$file ]] || fail "$file is missing after the installation"
 done
 grep -q 'Підкинуте' "$folder/Nuz/nuz0.tx" && fail "a planted question reached the banks"
 [[ ! -e $folder/prog.ini && ! -e $folder/rotanik-layout.exe ]] || fail "the installer shipped a prog.ini or its helper"
 [[ -f $start_menu ]] || fail "no Start-menu shortcut"
+[[ -f $desk_menu ]] || fail "no Start-menu shortcut of the teacher's desk"
 [[ -f $desktop ]] || fail "no desktop shortcut (the silent default makes one)"
 registered || fail "no entry among the installed programs with version $version"
 run reg query "$key" /v Publisher 2>/dev/null | grep -q Publisher || fail "the entry has no publisher"
@@ -263,7 +265,7 @@ run reg add "$record" /v Layout /d unlinked /f >/dev/null 2>&1
 uninstall
 [[ $(teachers_files) == "$before" ]] || fail "the uninstallation changed the teachers' files"
 for gone in "$folder/rotanik.exe" "$folder/Qt6Core.dll" "$folder/platforms" "$folder/uninstall.exe" \
-            "$folder/installed-files.txt" "$start_menu" "$desktop"; do
+            "$folder/installed-files.txt" "$start_menu" "$desk_menu" "$desktop"; do
   [[ ! -e $gone ]] || fail "the uninstallation left ${gone#"$prefix/"}"
 done
 [[ $(recorded Layout) == unlinked ]] || fail "the uninstallation that keeps the banks lost the record of where they are"

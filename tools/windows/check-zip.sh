@@ -3,7 +3,8 @@
 # the unpacked folder is needed. The program starts from the unpacked folder with Wine's trace of
 # loaded DLLs and nothing else on its DLL path, and loads its sound module once its window shows;
 # the keyboard then opens the About window (picture and clip) and the question editor's password
-# window, where a new password is typed and accepted (the password module). Every DLL in the folder
+# window, where a new password is typed and accepted (the password module); the teacher's desk
+# starts from the same folder, takes that password and shows its window. Every DLL in the folder
 # must have been loaded by then, and every DLL of the program's own must have come from the folder.
 # Prints the number of the folder's DLLs loaded before the main window showed.
 #
@@ -34,7 +35,7 @@ import re, sys, zipfile
 names = zipfile.ZipFile(sys.argv[1]).namelist()
 problems = [f"outside Rotanik\\: {n}" for n in names if not n.startswith("Rotanik/")]
 files = {n[len("Rotanik/"):] for n in names if not n.endswith("/")}
-required = ["rotanik.exe", "rotanik-bank.exe", "rotanik-clip.dll", "rotanik-sound.dll",
+required = ["rotanik.exe", "rotanik-teacher.exe", "rotanik-bank.exe", "rotanik-clip.dll", "rotanik-sound.dll",
             "rotanik-password.dll", "qt.conf",
             "platforms/qwindows.dll", "styles/qwindowsvistastyle.dll", "imageformats/qjpeg.dll",
             "test2.bmp", "bgmepilog.mp3", "pr.wav", "nepr.wav", "GLOBE.AVI",
@@ -125,6 +126,22 @@ xdotool type --delay 100 "x" && xdotool key --delay 200 Tab Tab Tab && xdotool t
   xdotool key --delay 200 shift+Tab shift+Tab Return
 wait_for "the password module" trace_has rotanik-password.dll
 sleep 1
+# The teacher's desk from the same folder, whose path holds Cyrillic letters and blanks: its door
+# asks for the editor's password just set in the folder's own prog.ini, and then its window comes up.
+env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll \
+  tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 120 -- "$folder/rotanik-teacher.exe" >/dev/null 2>>"$trace" &
+wait_for "the desk's password window" window_titled "^Ротанік — кабінет учителя$"
+sleep 1
+xdotool type --delay 100 "x" && xdotool key --delay 200 Return
+desk_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^Ротанік — кабінет учителя$" 2>/dev/null); do
+    read -r w h < <(xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+    ((w >= 800 && h >= 500)) && return 0
+  done
+  return 1
+}
+wait_for "the desk's window" desk_window
 # The bank tool, as a teacher runs it.
 ROTANIK_WINEDEBUG=+loaddll tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 60 -- \
   "$folder/rotanik-bank.exe" check "$(sed 's|/|\\|g; s|^|Z:|' <<<"$folder")" >/dev/null 2>>"$trace" ||

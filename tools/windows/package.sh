@@ -34,7 +34,7 @@ build=${ROTANIK_WINDOWS_BUILD:-build-windows}
 tools/windows/build-deps.sh >/dev/null
 mkdir -p "$build"
 log=$build/package-build.log
-if ! tools/windows/build.sh rotanik rotanik-bank rotanik-clip rotanik-sound rotanik-password rotanik-layout >"$log" 2>&1; then
+if ! tools/windows/build.sh rotanik rotanik-teacher rotanik-bank rotanik-clip rotanik-sound rotanik-password rotanik-layout >"$log" 2>&1; then
   echo "---- last lines of $log ----" >&2
   tail -n 40 "$log" >&2
   echo "package.sh: building the programs failed; the whole log is $log" >&2
