@@ -75,7 +75,8 @@ TWriteResult SaveQuestionAt(const std::string& folder, TLevel level, int32_t num
         }
     }
     try {
-        SaveQuestionText(result.FileName, text);
+        if (const TSystemError lost = SaveQuestionText(result.FileName, text))
+            result.RightsNotKept = SystemReason(lost);
     } catch (const EFileError& error) {
         result.Status = wsFileFailed;
         result.Error = error.what();

@@ -34,6 +34,9 @@ struct TWriteResult {
     int32_t Counter = 0;                // the level's counter after the step
     bool CounterMoved = false;          // the step wrote the counter
     std::string Error;                  // the system's message (file, settings or lock)
+    // wsSaved over an existing file whose own rights (given to it apart from its folder) could not
+    // be kept on the new file: the system's reason. The question is saved either way.
+    std::string RightsNotKept;
 };
 
 // What the teacher started from: the file's bytes as they were read, or nothing for a number

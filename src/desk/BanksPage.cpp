@@ -556,6 +556,11 @@ bool TBanksPage::SaveOnNumber(int32_t number, const std::string& bytes, std::opt
         const banks::TWriteResult result = banks::SaveQuestionAt(FFolder, Level(), number, bytes, seen, overwrite);
         switch (result.Status) {
         case banks::wsSaved:
+            if (!result.RightsNotKept.empty())
+                ShowDeskWarning(this, QStringLiteral("Питання записано у файл %1, але права, задані саме цьому файлу, "
+                                                     "не вдалося перенести на новий файл (%2). Тепер він має лише "
+                                                     "права своєї папки; за потреби задайте їх знову.")
+                                          .arg(file, QString::fromStdString(result.RightsNotKept)));
             return true;
         case banks::wsChanged: {
             QString now = result.Current ? QStringLiteral("Тепер там питання «%1».").arg(FirstLineOf(result.Current))

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "banks/LevelName.h"
+#include "core/PluralForm.h"
 #include "core/TestRun.h"
 #include "desk/DeskBoxes.h"
 #include "desk/DeskRights.h"
@@ -22,6 +23,14 @@
 
 namespace desk {
 namespace {
+
+// "1 наявне питання", "3 наявні питання", "5 наявних питань": the number agrees with its words.
+QString ExistingQuestions(std::size_t count)
+{
+    const auto n = static_cast<int64_t>(count);
+    return QStringLiteral("%1 %2").arg(n).arg(
+        QString::fromUtf8(PluralForm(n, "наявне питання", "наявні питання", "наявних питань")));
+}
 
 QString FirstLine(const std::string& bytes)
 {
@@ -200,12 +209,13 @@ void TImportDialog::Show(const banks::TImportPlan& plan)
     if (plan.Status == banks::ipReady) {
         notes << QStringLiteral("Буде записано питань: %1; пропущено: %2.").arg(plan.Placed.size()).arg(plan.Skipped.size());
         if (plan.ReplacedCount() > 0)
-            notes << QStringLiteral("Увага: %1 наявних питань буде замінено (див. таблицю).").arg(plan.ReplacedCount());
+            notes << QStringLiteral("Увага: буде замінено %1 (див. таблицю).").arg(ExistingQuestions(plan.ReplacedCount()));
         if (plan.UndrawnCount() > 0)
             notes << QStringLiteral("Увага: тест бере лише питання з номерами 0–%1, тож %2 із записаних питань у "
-                                    "тестах не з'являться, доки ви не запишете їх на ці номери.")
+                                    "тестах не %3, доки ви не запишете їх на ці номери.")
                          .arg(QuestionNumbersDrawn - 1)
-                         .arg(plan.UndrawnCount());
+                         .arg(plan.UndrawnCount())
+                         .arg(QString::fromUtf8(PluralForm(static_cast<int64_t>(plan.UndrawnCount()), "з'явиться", "з'являться", "з'являться")));
         if (plan.CounterAfter != plan.Counter)
             notes << QStringLiteral("Лічильник рівня стане %1.").arg(plan.CounterAfter);
     }
@@ -218,9 +228,9 @@ void TImportDialog::ImportClicked()
 {
     if (FPlan.ReplacedCount() > 0 &&
         !ConfirmDesk(this,
-                     QStringLiteral("Імпорт замінить %1 наявних питань рівня «%2» (їх перелічено в таблиці). "
+                     QStringLiteral("Імпорт замінить %1 рівня «%2» (їх перелічено в таблиці). "
                                     "Замінити?")
-                         .arg(FPlan.ReplacedCount())
+                         .arg(ExistingQuestions(FPlan.ReplacedCount()))
                          .arg(QString::fromStdString(banks::LevelCaption(FPlan.Level))),
                      QStringLiteral("&Замінити"), QStringLiteral("&Ні"), true))
         return;

@@ -122,8 +122,8 @@ private slots:
         QVERIFY2(what.value(0).startsWith(QStringLiteral("замінить nuz0.tx: «Питання 0»")), qPrintable(what.value(0)));
         QVERIFY2(what.value(2).startsWith(QStringLiteral("пропущено: ")), qPrintable(what.value(2)));
         QVERIFY2(what.value(3).contains(QStringLiteral("«≠»")), qPrintable(what.value(3)));
-        QVERIFY2(notes.value(0).contains(QStringLiteral("3 наявних питань буде замінено")), qPrintable(notes.value(0)));
-        QVERIFY(script.Messages.value(0).contains(QStringLiteral("замінить 3 наявних питань")));
+        QVERIFY2(notes.value(0).contains(QStringLiteral("буде замінено 3 наявні питання")), qPrintable(notes.value(0)));
+        QVERIFY(script.Messages.value(0).contains(QStringLiteral("замінить 3 наявні питання")));
 
         QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"),
                  QuestionFile({"Столиця України?", "", "", "Київ", "1", "Львів", "0", "Одеса", "0", ""}));
