@@ -24,6 +24,7 @@ fi
 
 fail() {
   echo "check-zip: $*" >&2
+  [[ -n ${ROTANIK_CHECK_ZIP_DEBUG:-} ]] && { ls -la "$folder" >&2; cat "$folder/prog.ini" >&2; }
   # What the screen showed, for whoever looks into it.
   [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null && import -window root "$build/check-zip-failed.png" 2>/dev/null
   exit 1
@@ -125,13 +126,28 @@ sleep 1
 xdotool type --delay 100 "x" && xdotool key --delay 200 Tab Tab Tab && xdotool type --delay 100 "x" &&
   xdotool key --delay 200 shift+Tab shift+Tab Return
 wait_for "the password module" trace_has rotanik-password.dll
+# The password is stored once the question editor that it opened is closed: a click on its
+# «Закрити» (424, 184 in the window, 75 × 25).
+wait_for "the question editor" window_titled "^Редактор питань$"
+sleep 1
+editor=$(xdotool search --onlyvisible --name "^Редактор питань$" | head -1)
+xdotool mousemove --window "$editor" 460 196 click 1
+# The hash takes a while under Wine: the desk can take the password once it is in prog.ini.
+password_saved() { grep -aq '^Kod=' "$folder/prog.ini" 2>/dev/null; }
+wait_for "the new password in prog.ini" password_saved
 sleep 1
 # The teacher's desk from the same folder, whose path holds Cyrillic letters and blanks: its door
 # asks for the editor's password just set in the folder's own prog.ini, and then its window comes up.
 env -u QT_QPA_PLATFORM ROTANIK_WINEDEBUG=+loaddll \
   tools/windows/wine-run.sh --prefix "$PWD/$build/wine" --timeout 120 -- "$folder/rotanik-teacher.exe" >/dev/null 2>>"$trace" &
-wait_for "the desk's password window" window_titled "^Ротанік — кабінет учителя$"
+# Its door is one line high when a password is set.
+desk_door() { xdotool search --onlyvisible --name "^Ротанік — кабінет учителя$" >/dev/null 2>&1; }
+wait_for "the desk's password window" desk_door
 sleep 1
+# The keys go to the desk's door, not to the program's editor that is open too.
+door=$(xdotool search --onlyvisible --name "^Ротанік — кабінет учителя$" | head -1)
+xdotool windowactivate --sync "$door" 2>/dev/null || xdotool windowfocus --sync "$door" 2>/dev/null || true
+sleep 0.5
 xdotool type --delay 100 "x" && xdotool key --delay 200 Return
 desk_window() {
   local id
