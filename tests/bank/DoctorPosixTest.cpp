@@ -56,7 +56,9 @@ TEST(DoctorPosix, ThePackagesLayoutForEachRole)
     const auto stand = StandInGroup();
     if (!stand)
         GTEST_SKIP() << "no group on this machine to stand for the teachers' group";
-    const auto& [groupName, group] = *stand;
+    // Copies, not a structured binding: the lambdas below capture them.
+    const auto groupName = stand->first;
+    const auto group = stand->second;
     const TTempFolder root;
     const std::string program = root / "lib/";
     const std::string data = root / "var";
