@@ -29,6 +29,21 @@ bool NumberTaken(const std::string& folder, TLevel level, int32_t number)
     return PathKindOf(QuestionFileName(folder, level, number), lkNoFollow) != pkNone;
 }
 
+// Writes the question to result.FileName: false, with wsFileFailed and the error, where it could
+// not; a replaced file whose own rights did not carry over is noted in the result.
+bool WriteQuestionFile(TWriteResult& result, std::string_view text)
+{
+    try {
+        if (const TSystemError lost = SaveQuestionText(result.FileName, text))
+            result.RightsNotKept = SystemReason(lost);
+    } catch (const EFileError& error) {
+        result.Status = wsFileFailed;
+        result.Error = error.what();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int32_t ReadLevelCounter(const std::string& folder, TLevel level)
@@ -74,14 +89,8 @@ TWriteResult SaveQuestionAt(const std::string& folder, TLevel level, int32_t num
             return result;
         }
     }
-    try {
-        if (const TSystemError lost = SaveQuestionText(result.FileName, text))
-            result.RightsNotKept = SystemReason(lost);
-    } catch (const EFileError& error) {
-        result.Status = wsFileFailed;
-        result.Error = error.what();
+    if (!WriteQuestionFile(result, text))
         return result;
-    }
     result.Status = wsSaved;
     return result;
 }
@@ -121,13 +130,8 @@ TWriteResult SaveQuestionAtFreeNumber(const std::string& folder, TLevel level, s
     }
     result.Number = *number;
     result.FileName = QuestionFileName(folder, level, *number);
-    try {
-        SaveQuestionText(result.FileName, text);
-    } catch (const EFileError& error) {
-        result.Status = wsFileFailed;
-        result.Error = error.what();
+    if (!WriteQuestionFile(result, text))
         return result;
-    }
     // A number at or past the counter would be the editor's next: the counter goes past it. A
     // question on the largest number leaves the counter where it is, as no counter lies past it.
     if (*number >= result.Counter && *number < INT32_MAX) {

@@ -438,7 +438,7 @@ TSystemError UserStateFolder(std::string& folder)
     folder.clear();
     if (const std::string given = UserStateFolderForTesting(); !given.empty())
         return MakeTestingStateFolder(given, folder);
-    // The base directory specification: $XDG_STATE_HOME when it is an absolute path, else
+    // Where the desktop keeps a user's state: $XDG_STATE_HOME when it is an absolute path, else
     // ~/.local/state; the folders it names are made with mode 0700 where they are missing.
     std::string base;
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') {

@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include "core/platform/Files.h"
 #include "core/platform/Paths.h"
 #include "core/platform/PosixApi.h"
 
@@ -52,9 +53,9 @@ std::string FinalLinkTarget(const std::string& fileName)
     constexpr int MaxLinks = 40;  // the system's own limit on links followed while resolving a path
     fs::path path = PathFromUtf8(fileName);
     for (int followed = 0; followed < MaxLinks; ++followed) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error)) || error)
+        if (PathKindOf(Utf8FromPath(path), lkNoFollow) != pkLink)
             return Utf8FromPath(path);
+        std::error_code error;
         const fs::path target = fs::read_symlink(path, error);
         if (error)
             return Utf8FromPath(path);
