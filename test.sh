@@ -31,6 +31,9 @@ if [[ ${CI:-} == true && $fast != 0 ]]; then
 fi
 
 if [[ $windows != 0 ]]; then ./tools/install-deps.sh --windows; else ./tools/install-deps.sh; fi
+# The sound module's own SDL2, built once from Debian's source package into a cache outside the
+# clone (a minute and a half the first time); CMake finds it there.
+./tools/deps/build-deps.sh --linux >/dev/null
 
 # Nothing but the platform layer (src/core/platform) asks the operating system: a system header, a
 # system call or a std::filesystem status call anywhere else fails the suite before it builds.

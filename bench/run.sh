@@ -36,6 +36,10 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The sound module's own SDL2, built once from Debian's source package into a cache outside the
+# clone (a minute and a half the first time); CMake finds it there.
+./tools/deps/build-deps.sh --linux >/dev/null
+
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target rotanik rotanik_reference rotanik_startwatch \

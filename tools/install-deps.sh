@@ -13,7 +13,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  libsdl2-dev libmpg123-dev
+  libmpg123-dev
+  # the sound module's own SDL2, built from Debian's source package (tools/deps/build-deps.sh
+  # --linux): the headers of the sound systems it opens, and fetching and unpacking the sources
+  libasound2-dev libpulse-dev libpipewire-0.3-dev debian-archive-keyring dpkg-dev xz-utils perl
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev

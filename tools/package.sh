@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
+# The sound module's own SDL2, built once from Debian's source package into a cache outside the
+# clone (a minute and a half the first time); CMake finds it there.
+./tools/deps/build-deps.sh --linux >/dev/null
 
 build=build-package
 out=dist/packages

@@ -21,6 +21,9 @@ if [[ ${1:-} == --windows ]]; then
   shift
 fi
 if [[ $windows != 0 ]]; then ./tools/install-deps.sh --windows; else ./tools/install-deps.sh; fi
+# The sound module's own SDL2, built once from Debian's source package into a cache outside the
+# clone (a minute and a half the first time); CMake finds it there.
+./tools/deps/build-deps.sh --linux >/dev/null
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT

@@ -7,5 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-asan}
+# The sound module's own SDL2, built once from Debian's source package into a cache outside the
+# clone (a minute and a half the first time); CMake finds it there.
+./tools/deps/build-deps.sh --linux >/dev/null
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DROTANIK_FUZZ=ON -DROTANIK_BENCHMARKS=OFF >/dev/null

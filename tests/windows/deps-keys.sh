@@ -11,8 +11,10 @@ trap 'rm -rf "$tmp"' EXIT
 
 # A copy of the scripts at a path of its own.
 copy() {
-  mkdir -p "$1/tools/windows" "$1/cmake/toolchains"
-  cp -r "$repo/tools/windows/build-deps.sh" "$repo/tools/windows/deps" "$1/tools/windows/"
+  mkdir -p "$1/tools/windows" "$1/tools/deps" "$1/cmake/toolchains"
+  cp "$repo/tools/windows/build-deps.sh" "$1/tools/windows/"
+  cp -r "$repo/tools/deps/build-deps.sh" "$repo/tools/deps/windows" "$repo/tools/deps/linux" \
+    "$repo/tools/deps/shared" "$1/tools/deps/"
   cp "$repo/tools/install-deps.sh" "$1/tools/"
   cp "$repo/cmake/toolchains/mingw-w64-x86_64.cmake" "$1/cmake/toolchains/"
 }
@@ -36,11 +38,12 @@ libraries=$(awk '$1 != "deps" { print $1 }' <<<"$base" | xargs)
 # file changed | the libraries whose keys must change
 cases=(
   "|"
-  "tools/windows/deps/googletest.sh|googletest"
-  "tools/windows/deps/qt6-base.sh|qt6-base"
-  "tools/windows/deps/mpg123.sh|mpg123"
-  "tools/windows/deps/shared/unpack.sh|qt6-base libsodium mpg123 libsdl2 ffmpeg"
-  "tools/windows/deps/shared/toolchain.sh|$libraries"
+  "tools/deps/windows/googletest.sh|googletest"
+  "tools/deps/windows/qt6-base.sh|qt6-base"
+  "tools/deps/windows/mpg123.sh|mpg123"
+  "tools/deps/shared/unpack.sh|qt6-base libsodium mpg123 libsdl2 ffmpeg"
+  "tools/deps/shared/toolchain.sh|$libraries"
+  "tools/deps/linux/libsdl2.sh|"
   "cmake/toolchains/mingw-w64-x86_64.cmake|$libraries"
 )
 failed=0

@@ -19,6 +19,9 @@ cases=(
   "tools/windows/wine-run.sh|--prefix $tmp/wine --prepare -- x.exe|--prepare runs no program"
   "tools/windows/build-deps.sh|--prefx|usage:"
   "tools/windows/build-deps.sh|--prefix --keys|usage:"
+  "tools/deps/build-deps.sh|--prefix|usage:"
+  "tools/deps/build-deps.sh|--linux --keys --prefix|usage:"
+  "tools/deps/build-deps.sh|--mac|usage:"
   "tools/install-deps.sh|--window|usage:"
 )
 failed=0
