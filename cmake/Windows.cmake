@@ -65,6 +65,9 @@ function(rotanik_windows_fix_sdl2)
     INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED
     INTERFACE_LINK_OPTIONS ""
     INTERFACE_LINK_LIBRARIES "${ROTANIK_WINDOWS_PREFIX}/lib/libSDL2.dll.a")
+  # The name the sound engine links on both systems (cmake/LinuxSound.cmake for Linux).
+  add_library(rotanik_sdl2 INTERFACE)
+  target_link_libraries(rotanik_sdl2 INTERFACE PkgConfig::SDL2)
 endfunction()
 
 # A test the Windows build leaves out, listed with the reason as skipped rather than missing.

@@ -16,7 +16,7 @@ deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
-for needed in adduser qt6-qpa-plugins libqt6widgets6 libsodium23 libsdl2-2.0-0 libmpg123-0 libavcodec59; do
+for needed in adduser qt6-qpa-plugins libqt6widgets6 libsodium23 libasound2 libmpg123-0 libavcodec59; do
   grep -qx "$needed" <<<"$depended" || fail "Depends lacks $needed: $depends"
 done
 
