@@ -56,18 +56,24 @@ void AcquireSoundDevice() {
     // SDL's ALSA driver, once started, keeps a thread that looks for new cards ten times a second,
     // and giving the driver up after a failed open waits for that thread: on a machine without any
     // sound card that held up the program's start by a tenth of a second. With no card ALSA has
-    // nothing to open, so only the sound servers are tried before the silent stand-in. A driver
+    // nothing to open, so only a sound server can carry the sound, to another computer (a remote
+    // desktop): the servers are tried if one is in reach, and if none is, the silent stand-in is
+    // opened at once, without loading a server's client libraries that could only fail. A driver
     // asked for by the user (SDL_AUDIODRIVER) is left alone, and where the system keeps no list of
     // its cards (Windows), SDL's drivers find out for themselves and SDL picks its driver as usual.
-    const bool serversOnly = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && ListedSoundCards() == 0;
-    if (serversOnly) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
-    const bool opened = OpenOutput();
-    if (serversOnly) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    const bool noCard = !SDL_GetHint(SDL_HINT_AUDIODRIVER) && ListedSoundCards() == 0;
+    const bool tryOutput = !noCard || SoundServerInReach() != false;
+    bool opened = false;
+    if (tryOutput) {
+        if (noCard) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+        opened = OpenOutput();
+        if (noCard) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
     if (!opened) {
         // No card, no sound server, or an audio driver asked for that does not exist: play into the
         // dummy driver, which consumes sound at the real pace so a file still ends after its length.
         // The override is taken back at once, so a later reopening tries the real output again.
-        const std::string reason = SDL_GetError();
+        const std::string reason = tryOutput ? SDL_GetError() : "no sound card and no sound server";
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         const bool standIn = OpenOutput();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);

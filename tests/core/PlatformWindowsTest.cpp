@@ -126,6 +126,9 @@ TEST(PlatformWindows, DevicesAndWhatWindowsDoesNotHave)
         EXPECT_EQ(PathKindOf(folder / "Nuz", links), pkFolder);
     }
     EXPECT_EQ(CurrentUserIds(), std::nullopt);
+    // No list of sound cards nor sound servers to look at: SDL's drivers find the output themselves.
+    EXPECT_EQ(ListedSoundCards(), std::nullopt);
+    EXPECT_EQ(SoundServerInReach(), std::nullopt);
     TUserIds owner;
     EXPECT_TRUE(OwnerOf(folder.Path(), owner));
     TOpenFolder open;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -19,6 +20,7 @@
 
 #include "ProcessFixture.h"
 #include "core/platform/Files.h"
+#include "core/platform/Machine.h"
 #include "core/platform/Paths.h"
 #include "core/platform/Processes.h"
 
@@ -305,6 +307,25 @@ TEST(SoundPlayer, MachineWithoutUsableAudioOutputStillOpensPlaysAndStops) {
     EXPECT_TRUE(FallsSilent(player));
     player.StopMusic();
     ExpectNothingOpen(player);
+}
+
+// On a computer without a sound card, where no sound server is in reach either (a lab machine
+// without speakers), the output is SDL's silent one at once: the servers' client libraries, which
+// could only fail, are never loaded into the program. Windows keeps no list of either, and SDL's
+// own drivers find the output there.
+TEST(SoundPlayer, NoSoundCardAndNoServerOpensTheSilentOutputWithoutTryingTheServers) {
+    if (ListedSoundCards() != 0 || SoundServerInReach() != false)
+        GTEST_SKIP() << "this computer lists a sound card or has a sound server in reach, or keeps no list";
+    const TScopedVariable asked("SDL_AUDIODRIVER", std::nullopt);
+    TSoundPlayer player(ShippedAssets);
+    player.PlayAnswerSound(true);
+    EXPECT_EQ(player.OutputDriver(), "dummy");
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char* server : {"libpulse", "libpipewire", "libasound"})
+            EXPECT_EQ(line.find(server), std::string::npos) << line;
+    EXPECT_TRUE(FallsSilent(player));
 }
 
 // Opening the audio output must leave Ctrl+C and SIGTERM ending the program as before.

@@ -38,3 +38,8 @@ TLocalTime LocalTimeOf(std::time_t moment);
 // How many sound cards the system lists; nothing where it keeps no list that can be read at no
 // cost (Windows).
 std::optional<int> ListedSoundCards();
+
+// Whether a sound server (PulseAudio or PipeWire) may be reached: one that the environment names,
+// or the socket of one in the user's runtime folder or the system's. Nothing where the system has
+// no such servers (Windows), and so nothing to look for.
+std::optional<bool> SoundServerInReach();

@@ -2,8 +2,11 @@
 #include "core/platform/Machine.h"
 
 #include <climits>
-#include <fstream>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,14 +60,88 @@ TLocalTime LocalTimeOf(std::time_t moment)
 std::optional<int> ListedSoundCards()
 {
     // The kernel lists each sound card as a numbered line; without any there is only "no
-    // soundcards", and without ALSA no file at all.
-    std::ifstream cards("/proc/asound/cards");
-    std::string line;
+    // soundcards", and without ALSA no file at all. Read with the system's own calls: the sound
+    // module asks this, and C++'s streams would bring their locale machinery into it.
+    std::string text;
+    const int file = ::open("/proc/asound/cards", O_RDONLY | O_CLOEXEC);
+    if (file >= 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(file, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+        ::close(file);
+    }
     int count = 0;
-    while (std::getline(cards, line)) {
-        const auto first = line.find_first_not_of(' ');
-        if (first != std::string::npos && line[first] >= '0' && line[first] <= '9')
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t first = text.find_first_not_of(' ', start);
+        if (first < end && text[first] >= '0' && text[first] <= '9')
             ++count;
+        start = end + 1;
     }
     return count;
+}
+
+namespace {
+
+std::string EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool IsSocket(const std::string& path)
+{
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// PulseAudio's runtime folders where no XDG_RUNTIME_DIR is set: ~/.config/pulse/<machine>-runtime.
+bool OldPulseSocketIn(const std::string& home)
+{
+    if (home.empty()) return false;
+    const std::string folder = home + "/.config/pulse";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        const std::string tail = "-runtime";
+        if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0 &&
+            IsSocket(folder + "/" + name + "/native")) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+}  // namespace
+
+std::optional<bool> SoundServerInReach()
+{
+    // A server named by address may be on another computer: only trying it can tell.
+    if (!EnvironmentValue("PULSE_SERVER").empty() || !EnvironmentValue("PIPEWIRE_REMOTE").empty())
+        return true;
+    // The places the two servers' own client libraries look for them.
+    const std::string runtime = EnvironmentValue("XDG_RUNTIME_DIR");
+    const std::string pulseRuntime = EnvironmentValue("PULSE_RUNTIME_PATH");
+    const std::string pipewireRuntime = EnvironmentValue("PIPEWIRE_RUNTIME_DIR");
+    const std::string user = "/run/user/" + std::to_string(::getuid());
+    const std::vector<std::string> sockets = {
+        pulseRuntime.empty() ? "" : pulseRuntime + "/native",
+        runtime.empty() ? "" : runtime + "/pulse/native",
+        pipewireRuntime.empty() ? "" : pipewireRuntime + "/pipewire-0",
+        runtime.empty() ? "" : runtime + "/pipewire-0",
+        user + "/pulse/native",
+        user + "/pipewire-0",
+        "/run/pulse/native",  // a server for the whole system
+        "/var/run/pulse/native",
+    };
+    for (const std::string& socket : sockets)
+        if (IsSocket(socket)) return true;
+    return OldPulseSocketIn(EnvironmentValue("HOME"));
 }

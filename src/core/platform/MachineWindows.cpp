@@ -65,3 +65,8 @@ std::optional<int> ListedSoundCards()
 {
     return std::nullopt;  // the system keeps no list of its cards that can be read at no cost
 }
+
+std::optional<bool> SoundServerInReach()
+{
+    return std::nullopt;  // the system's own sound service is always there
+}
