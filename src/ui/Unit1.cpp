@@ -342,7 +342,8 @@ void TForm1::CreateControls(QWidget* client)
     JournalNote = new QToolButton(StatusBar1);
     JournalNote->setAutoRaise(true);
     JournalNote->setFocusPolicy(Qt::NoFocus);
-    JournalNote->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    // Its icon is looked up when the note is first shown: the style finds it through the icon
+    // theme's folders, some two thousand lookups that every start would otherwise pay for.
     JournalNote->setIconSize(QSize(14, 14));
     JournalNote->setGeometry(536, 1, 19, 18);
     JournalNote->hide();
@@ -584,6 +585,8 @@ void TForm1::UpdateJournalNote()
     // The sign has no text of its own: what its tooltip shows is what a screen reader reads.
     JournalNote->setToolTip(text);
     JournalNote->setAccessibleName(text);
+    if (!text.isEmpty() && JournalNote->icon().isNull())
+        JournalNote->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     JournalNote->setVisible(!text.isEmpty());
 }
 
