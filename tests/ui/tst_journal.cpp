@@ -307,6 +307,7 @@ private slots:
             const QString note = Form1->JournalNote->toolTip();
             QVERIFY2(note.startsWith(QStringLiteral("Результат тесту ще не записано в журнал: ")), qPrintable(note));
             QCOMPARE(Form1->JournalNote->accessibleName(), note);
+            QVERIFY2(!Form1->JournalNote->icon().isNull(), "the note shows its warning sign");
             // The three panels say what they always say.
             QCOMPARE(Form1->StatusPanel2->text(), QStringLiteral("Питання Легкі"));
         }
