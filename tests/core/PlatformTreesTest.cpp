@@ -156,9 +156,13 @@ TEST(PlatformProcesses, RunningProgramsByFolderAndName)
     EXPECT_EQ(FileNamePart(running.front()), name);
     EXPECT_FALSE(RunningProgramsIn(ExecutableFolder(), {"rotanik-teacher.exe"}, running));
     EXPECT_TRUE(running.empty());
+    // Elsewhere this program is not found. Another copy of it that the test runner started beside
+    // this one may be ending just now, its path gone while its name is still there: such a program
+    // counts as lying anywhere (a bare name), and never gives this one's path.
     const TScratchFolder elsewhere;
     EXPECT_FALSE(RunningProgramsIn(elsewhere.Path(), {name}, running));
-    EXPECT_TRUE(running.empty());
+    for (const std::string& found : running)
+        EXPECT_EQ(found, name) << "only a bare name, from a program whose path the system no longer gives";
 }
 
 TEST(PlatformRights, FileSystemAndTeachersGroup)
