@@ -143,7 +143,9 @@ TImportSave SaveImportPlan(const std::string& folder, const TAikenImport& import
         const TPlacedQuestion& placed = save.Fresh.Placed[i];
         save.Failed = i;
         try {
-            SaveQuestionText(QuestionFileName(folder, plan.Level, placed.Number), import.Questions[placed.Index].Text);
+            if (const TSystemError lost = SaveQuestionText(QuestionFileName(folder, plan.Level, placed.Number),
+                                                           import.Questions[placed.Index].Text))
+                save.RightsNotKept.push_back({placed.Number, SystemReason(lost)});
         } catch (const EFileError& error) {
             save.Status = isFileFailed;
             save.Error = error.what();

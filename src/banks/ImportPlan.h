@@ -75,9 +75,17 @@ enum TImportSaveStatus : int {
     isCounterFailed,       // a file was written but the counter could not go past it: Error
 };
 
+// A question file the import replaced whose own rights could not be given to the new file, which
+// has only its folder's: its number, and why.
+struct TRightsNotKept {
+    int32_t Number = 0;
+    std::string Reason;
+};
+
 struct TImportSave {
     TImportSaveStatus Status = isSaved;
     std::vector<int32_t> Numbers;  // the numbers written, in the plan's order
+    std::vector<TRightsNotKept> RightsNotKept;  // among them, replaced files that lost their own rights
     std::size_t Failed = 0;        // isFileFailed, isCounterFailed: the placed question concerned
     std::string Error;
     TImportPlan Fresh;             // isChanged, isNotReady: the plan made under the lock

@@ -1,6 +1,7 @@
 #include "core/FileIo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -33,10 +34,18 @@ bool AllOf(std::string_view text, bool (*accepted)(char))
     return !text.empty() && std::all_of(text.begin(), text.end(), accepted);
 }
 
+// Read by whichever thread saves, set by a test's own thread.
+std::atomic<TKeepRightsSeam> GKeepRightsSeam{nullptr};
+
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLowerHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
+
+void SetKeepRightsSeamForTesting(TKeepRightsSeam seam)
+{
+    GKeepRightsSeam.store(seam);
+}
 
 TReplaceResult ReplaceFileContents(const std::string& name, std::string_view bytes)
 {
@@ -57,7 +66,9 @@ TReplaceResult ReplaceFileContents(const std::string& name, std::string_view byt
         return {rsNotWritten, error, {}};
     // The old file's own rights go to the new one; where they cannot, the new contents still go
     // in, and the result says what was not kept.
-    const TSystemError rightsNotKept = traits.Exists ? temporary.KeepRightsOf(fileName) : TSystemError{};
+    TSystemError rightsNotKept = traits.Exists ? temporary.KeepRightsOf(fileName) : TSystemError{};
+    if (const TKeepRightsSeam seam = GKeepRightsSeam.load(); traits.Exists && seam)
+        rightsNotKept = seam(fileName);
     if (const TSystemError moved = temporary.MoveOver(fileName))
         return {rsNotCreated, moved, {}};
     TReplaceResult replaced;

@@ -33,6 +33,12 @@ struct TReplaceResult {
 // sibling made beside it.
 TReplaceResult ReplaceFileContents(const std::string& fileName, std::string_view bytes);
 
+// For tests: what the system answers when a replace gives the old file's own rights to the new
+// one. Only a real Windows ever refuses, so the callers' warnings are tested through this stand-in
+// (nullptr: the system's own answer again).
+using TKeepRightsSeam = TSystemError (*)(const std::string& fileName);
+void SetKeepRightsSeamForTesting(TKeepRightsSeam seam);
+
 // Temporary files of ReplaceFileContents are hidden siblings of their target, named
 // ".<target>.tmp-<pid>-<count>-<attempt>-<hex>". The target's name for such a name, else nullopt.
 std::optional<std::string> TemporaryTargetName(std::string_view name);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -224,6 +225,27 @@ void TImportDialog::Show(const banks::TImportPlan& plan)
     ImportButton->setEnabled(plan.Status == banks::ipReady && !plan.Placed.empty());
 }
 
+void TImportDialog::WarnOfRightsNotKept(const banks::TImportSave& save)
+{
+    if (save.RightsNotKept.empty())
+        return;
+    QStringList files;
+    for (const banks::TRightsNotKept& lost : save.RightsNotKept)
+        files << QString::fromStdString(LevelInfo(FPlan.Level).Prefix) + QString::number(lost.Number) +
+                     QStringLiteral(".tx");
+    const QString reason = QString::fromStdString(save.RightsNotKept.front().Reason);
+    if (files.size() == 1)
+        ShowDeskWarning(this, QStringLiteral("Питання записано у файл %1, але права, задані саме цьому файлу, не "
+                                             "вдалося перенести на новий файл (%2). Тепер він має лише права своєї "
+                                             "папки; за потреби задайте їх знову.")
+                                  .arg(files.front(), reason));
+    else
+        ShowDeskWarning(this, QStringLiteral("Питання записано у файли %1, але права, задані саме цим файлам, не "
+                                             "вдалося перенести на нові файли (%2). Тепер вони мають лише права "
+                                             "своєї папки; за потреби задайте їх знову.")
+                                  .arg(files.join(QStringLiteral(", ")), reason));
+}
+
 void TImportDialog::ImportClicked()
 {
     if (FPlan.ReplacedCount() > 0 &&
@@ -259,11 +281,13 @@ void TImportDialog::ImportClicked()
                                 .arg(save.Numbers.size())
                                 .arg(FPlan.Placed.size())
                                 .arg(QString::fromUtf8(save.Error.c_str()), WhoMayChangeTheBanks()));
+        WarnOfRightsNotKept(save);
         FNumbers = save.Numbers;
         FSummary = QStringLiteral("Імпорт зупинився: записано питань %1.").arg(save.Numbers.size());
         accept();
         return;
     }
+    WarnOfRightsNotKept(save);
     FNumbers = save.Numbers;
     FSummary = QStringLiteral("Імпортовано питань: %1 (номери %2–%3), рівень «%4»; пропущено: %5.")
                    .arg(save.Numbers.size())

@@ -43,6 +43,8 @@ private:
     void Replan();
     void Show(const banks::TImportPlan& plan);
     void ImportClicked();
+    // Names the replaced files whose own rights did not carry over, if any.
+    void WarnOfRightsNotKept(const banks::TImportSave& save);
 
     std::string FFolder;
     banks::TAikenImport FImport;

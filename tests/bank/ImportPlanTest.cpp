@@ -5,6 +5,7 @@
 
 #include "BankFixture.h"
 #include "banks/ImportPlan.h"
+#include "core/FileIo.h"
 #include "core/ProgIni.h"
 
 using namespace banktest;
@@ -120,6 +121,30 @@ TEST(ImportPlan, AfterTheCounterFilesInTheWayAreShownAsReplaced)
     EXPECT_FALSE(plan.Placed[2].Replaces);
     EXPECT_TRUE(plan.Placed[1].Drawn);
     EXPECT_FALSE(plan.Placed[2].Drawn);
+}
+
+// Where a replaced file's own rights cannot be given to the new one (only a real Windows refuses;
+// here a stand-in answers for the system), the save still writes every question, and says which
+// replaced files now have only their folder's rights. A new file has no rights of its own to lose.
+TEST(ImportPlan, ReplacedFilesWhoseRightsWereNotKeptAreNamed)
+{
+    TBankFolder folder;
+    WriteSamples(folder, lvSufficient);
+    folder.WriteIni("[NUMBERS]\r\nNumber3=19\r\n");
+    const TAikenImport import = ReadAikenImport(Aiken(3));
+    const TImportPlan plan = PlanImport(folder.Path(), lvSufficient, import, TImportMode::AfterCounter);
+    ASSERT_EQ(plan.Placed.size(), 3u);
+    SetKeepRightsSeamForTesting([](const std::string&) { return SystemErrorOfKind(ekDenied); });
+    const TImportSave save = SaveImportPlan(folder.Path(), import, plan);
+    SetKeepRightsSeamForTesting(nullptr);
+    ASSERT_EQ(save.Status, isSaved) << save.Error;
+    EXPECT_EQ(save.Numbers, (std::vector<int32_t>{19, 20, 21}));
+    ASSERT_EQ(save.RightsNotKept.size(), 2u);
+    EXPECT_EQ(save.RightsNotKept[0].Number, 19);
+    EXPECT_EQ(save.RightsNotKept[1].Number, 20);
+    EXPECT_FALSE(save.RightsNotKept[0].Reason.empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadBytes(folder.File(lvSufficient, 19 + i)), Stored(i));
 }
 
 TEST(ImportPlan, TheFilesProblemsAreAmongTheSkippedInTheOrderOfTheLines)

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "DeskTestSupport.h"
+#include "core/FileIo.h"
 #include "desk/BanksPage.h"
 #include "desk/ImportDialog.h"
 #include "desk/QuestionListModel.h"
@@ -135,6 +136,34 @@ private slots:
         // The list shows the new questions and the first one is selected.
         QCOMPARE(page->Model->index(page->Model->RowOf(1), 1).data().toString(), QStringLiteral("Скільки буде 2 + 2?"));
         QCOMPARE(page->EditedNumber(), std::optional<int32_t>(0));
+    }
+
+    // Replaced files whose own rights could not be given to the new ones (only a real Windows
+    // refuses; a stand-in answers for the system here) are named after the save, which still wrote
+    // every question.
+    void replacedFilesThatLostTheirOwnRightsAreNamed()
+    {
+        auto window = OpenDesk(*FFolder);
+        TModalScript script;
+        script.Then([](QWidget* w) { return qobject_cast<desk::TImportDialog*>(w) != nullptr; },
+                    [&](QWidget* w) {
+                        auto* dialog = static_cast<desk::TImportDialog*>(w);
+                        QTest::mouseClick(dialog->FillButton, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+                        QTest::mouseClick(dialog->ImportButton, Qt::LeftButton);
+                    });
+        script.Answer("Підтвердження", "&Замінити");
+        script.Answer("Увага", "OK");
+        SetKeepRightsSeamForTesting([](const std::string&) { return SystemErrorOfKind(ekDenied); });
+        window->Banks->ImportFile(FFolder->Path("питання.txt"));
+        SetKeepRightsSeamForTesting(nullptr);
+        QVERIFY2(script.Finished(), qPrintable(script.Failure));
+        const QString warning = script.Messages.value(1);
+        QVERIFY2(warning.startsWith(QStringLiteral("Питання записано у файли nuz0.tx, nuz1.tx, nuz2.tx, але права, "
+                                                   "задані саме цим файлам, не вдалося перенести")),
+                 qPrintable(warning));
+        QCOMPARE(FFolder->ReadFile("Nuz/nuz2.tx"),
+                 QuestionFile({"Рік незалежності?", "", "", "1990", "0", "1991", "1", "1992", "0", ""}));
+        QCOMPARE(FFolder->ProgIniText("NUMBERS", "Number1"), std::optional<std::string>("3"));
     }
 
     void afterTheCounterWarnsThatHigherNumbersNeverAppear()

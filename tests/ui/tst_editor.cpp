@@ -17,6 +17,7 @@
 #include <QToolTip>
 
 #include "FileFixture.h"
+#include "core/FileIo.h"
 #include "support/KeyTyping.h"
 #include "support/ModalHelpers.h"
 #include "support/ModalScript.h"
@@ -348,6 +349,28 @@ private slots:
             QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(text));
             QCOMPARE(FFolder->ProgIniText("NUMBERS", "Number1"), std::optional<std::string>("1"));
         }
+    }
+
+    // A replaced file whose own rights could not be given to the new one (only a real Windows
+    // refuses; a stand-in answers for the system here): the question is saved, and a warning after
+    // it names the file.
+    void replacedFileThatLostItsOwnRightsIsNamed()
+    {
+        FFolder->WriteFile("Nuz/nuz0.tx", "old question");
+        const QString text = Question("Q", "0", "0", "1");
+        Form2->SetMemoText(text);
+        TModalScript script;
+        script.Answer("Confirm", "&Yes");
+        script.Answer("Warning", "OK");
+        SetKeepRightsSeamForTesting([](const std::string&) { return SystemErrorOfKind(ekDenied); });
+        Form2->Button1Click();
+        SetKeepRightsSeamForTesting(nullptr);
+        QVERIFY2(script.Finished(), qPrintable(script.Failure));
+        QVERIFY2(script.Messages.value(1).startsWith(QStringLiteral("Питання записано у файл \"%1\", але права")
+                                                         .arg(FFolder->Path("Nuz/nuz0.tx"))),
+                 qPrintable(script.Messages.value(1)));
+        QCOMPARE(FFolder->ReadFile("Nuz/nuz0.tx"), Cp1251(text));
+        QCOMPARE(FFolder->ProgIniText("NUMBERS", "Number1"), std::optional<std::string>("1"));
     }
 
     void missingLevelFolderShowsTheCreateError()
