@@ -28,7 +28,7 @@ TAikenExport ExportAikenLevel(const std::string& folder, TLevel level, bool all)
     }
 
     for (const int32_t number : numbers) {
-        const std::string name = info.Prefix + std::to_string(number) + ".tx";
+        const std::string name = QuestionFileNamePart(level, number);
         const auto skip = [&](const std::string& why) { result.Skipped.push_back({name, why}); };
         if (!files.Questions.contains(number)) {
             skip("файлу немає");

@@ -11,11 +11,6 @@
 namespace banks {
 namespace {
 
-std::string FileNameOf(TLevel level, int32_t number)
-{
-    return LevelInfo(level).Prefix + std::to_string(number) + ".tx";
-}
-
 // The plan as the disk stands now; the caller holds the lock when the plan is to be saved.
 TImportPlan MakePlan(const std::string& folder, TLevel level, const TAikenImport& import, TImportMode mode)
 {
@@ -55,7 +50,7 @@ TImportPlan MakePlan(const std::string& folder, TLevel level, const TAikenImport
         placed.Index = i;
         placed.FirstLine = question.FirstLine;
         placed.Number = static_cast<int32_t>(next++);
-        placed.File = FileNameOf(level, placed.Number);
+        placed.File = QuestionFileNamePart(level, placed.Number);
         placed.Drawn = placed.Number >= 0 && placed.Number < QuestionNumbersDrawn;
         const std::string fileName = QuestionFileName(folder, level, placed.Number);
         if (PathKindOf(fileName, lkNoFollow) != pkNone) {

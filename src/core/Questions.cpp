@@ -65,8 +65,12 @@ const TLevelInfo& LevelInfo(TLevel level)
 
 std::string QuestionFileName(const std::string& exeDir, TLevel level, int32_t number)
 {
-    const TLevelInfo& info = LevelInfo(level);
-    return exeDir + info.Folder + PathSeparator + info.Prefix + std::to_string(number) + ".tx";
+    return exeDir + LevelInfo(level).Folder + PathSeparator + QuestionFileNamePart(level, number);
+}
+
+std::string QuestionFileNamePart(TLevel level, int32_t number)
+{
+    return LevelInfo(level).Prefix + std::to_string(number) + ".tx";
 }
 
 std::vector<std::string> SplitQuestionText(std::string_view text)

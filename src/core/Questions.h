@@ -26,6 +26,8 @@ const TLevelInfo& LevelInfo(TLevel level);
 // exeDir ends with a path separator: exeDir + Folder + the system's separator + Prefix + number +
 // ".tx", so "Nuz/nuz0.tx" on Linux and "Nuz\nuz0.tx" on Windows.
 std::string QuestionFileName(const std::string& exeDir, TLevel level, int32_t number);
+// The same file's own name, without its folder: "nuz5.tx".
+std::string QuestionFileNamePart(TLevel level, int32_t number);
 
 // What a test shows of one question file.
 struct TQuestion {

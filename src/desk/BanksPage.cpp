@@ -418,8 +418,7 @@ void TBanksPage::LoadTarget(const TTarget& target, const QString& text)
     TextEdit->SetQuestionText(text);
     FLoading = false;
     FModified = false;
-    const QString file = QString::fromStdString(LevelInfo(Level()).Prefix) + QString::number(target.Number) +
-                         QStringLiteral(".tx");
+    const QString file = QString::fromStdString(QuestionFileNamePart(Level(), target.Number));
     switch (target.Kind) {
     case TTarget::NoQuestion:
         EditorTitle->setText(QStringLiteral("Виберіть питання у списку або натисніть «Нове питання»."));
@@ -540,8 +539,7 @@ void TBanksPage::ReportWriteFailure(const QString& what, const std::string& erro
 
 bool TBanksPage::SaveOnNumber(int32_t number, const std::string& bytes, std::optional<std::string> seen, bool unreadable)
 {
-    const QString file = QString::fromStdString(LevelInfo(Level()).Prefix) + QString::number(number) +
-                         QStringLiteral(".tx");
+    const QString file = QString::fromStdString(QuestionFileNamePart(Level(), number));
     bool overwrite = false;
     if (unreadable) {
         if (!ConfirmDesk(this,
@@ -557,10 +555,7 @@ bool TBanksPage::SaveOnNumber(int32_t number, const std::string& bytes, std::opt
         switch (result.Status) {
         case banks::wsSaved:
             if (!result.RightsNotKept.empty())
-                ShowDeskWarning(this, QStringLiteral("Питання записано у файл %1, але права, задані саме цьому файлу, "
-                                                     "не вдалося перенести на новий файл (%2). Тепер він має лише "
-                                                     "права своєї папки; за потреби задайте їх знову.")
-                                          .arg(file, QString::fromStdString(result.RightsNotKept)));
+                ShowRightsNotKept(this, {file}, QString::fromStdString(result.RightsNotKept));
             return true;
         case banks::wsChanged: {
             QString now = result.Current ? QStringLiteral("Тепер там питання «%1».").arg(FirstLineOf(result.Current))

@@ -37,6 +37,20 @@ void ShowDeskWarning(QWidget* parent, const QString& text)
     ShowOk(parent, QMessageBox::Warning, QStringLiteral("Увага"), text);
 }
 
+void ShowRightsNotKept(QWidget* parent, const QStringList& files, const QString& reason)
+{
+    if (files.size() == 1)
+        ShowDeskWarning(parent, QStringLiteral("Питання записано у файл %1, але права, задані саме цьому файлу, не "
+                                               "вдалося перенести на новий файл (%2). Тепер він має лише права "
+                                               "своєї папки; за потреби задайте їх знову.")
+                                    .arg(files.front(), reason));
+    else
+        ShowDeskWarning(parent, QStringLiteral("Питання записано у файли %1, але права, задані саме цим файлам, не "
+                                               "вдалося перенести на нові файли (%2). Тепер вони мають лише права "
+                                               "своєї папки; за потреби задайте їх знову.")
+                                    .arg(files.join(QStringLiteral(", ")), reason));
+}
+
 void ShowDeskDone(QWidget* parent, const QString& text)
 {
     ShowOk(parent, QMessageBox::Information, QStringLiteral("Готово"), text);

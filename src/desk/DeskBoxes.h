@@ -12,6 +12,9 @@ namespace desk {
 void ShowDeskError(QWidget* parent, const QString& text);
 // Caption "Увага", exclamation icon, button "OK".
 void ShowDeskWarning(QWidget* parent, const QString& text);
+// The warning after a save that replaced question files (their own names, "nuz5.tx") whose own
+// rights could not be given to the new files, with the system's reason.
+void ShowRightsNotKept(QWidget* parent, const QStringList& files, const QString& reason);
 // Caption "Готово", information icon, button "OK".
 void ShowDeskDone(QWidget* parent, const QString& text);
 // Caption "Підтвердження", question icon, buttons yes and no; Esc answers no. The default is yes,

@@ -77,7 +77,7 @@ QString FixFor(const banks::TFinding& finding, TLevel level)
 
 QString CounterMeaning(TLevel level, int32_t counter, bool fileExists)
 {
-    const QString file = Prefix(level) + QString::number(counter) + QStringLiteral(".tx");
+    const QString file = QString::fromStdString(QuestionFileNamePart(level, counter));
     QString text = QStringLiteral("Лічильник — це номер, який редактор питань у програмі дасть наступному "
                                   "записаному питанню цього рівня: файл %1.")
                        .arg(file);

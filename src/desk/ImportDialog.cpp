@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
-#include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -231,19 +230,8 @@ void TImportDialog::WarnOfRightsNotKept(const banks::TImportSave& save)
         return;
     QStringList files;
     for (const banks::TRightsNotKept& lost : save.RightsNotKept)
-        files << QString::fromStdString(LevelInfo(FPlan.Level).Prefix) + QString::number(lost.Number) +
-                     QStringLiteral(".tx");
-    const QString reason = QString::fromStdString(save.RightsNotKept.front().Reason);
-    if (files.size() == 1)
-        ShowDeskWarning(this, QStringLiteral("Питання записано у файл %1, але права, задані саме цьому файлу, не "
-                                             "вдалося перенести на новий файл (%2). Тепер він має лише права своєї "
-                                             "папки; за потреби задайте їх знову.")
-                                  .arg(files.front(), reason));
-    else
-        ShowDeskWarning(this, QStringLiteral("Питання записано у файли %1, але права, задані саме цим файлам, не "
-                                             "вдалося перенести на нові файли (%2). Тепер вони мають лише права "
-                                             "своєї папки; за потреби задайте їх знову.")
-                                  .arg(files.join(QStringLiteral(", ")), reason));
+        files << QString::fromStdString(QuestionFileNamePart(FPlan.Level, lost.Number));
+    ShowRightsNotKept(this, files, QString::fromStdString(save.RightsNotKept.front().Reason));
 }
 
 void TImportDialog::ImportClicked()

@@ -62,7 +62,7 @@ TLevelListing ListLevel(const std::string& folder, TLevel level, const banks::TB
                 continue;
             TQuestionRow& row = rows[number];
             row.Number = number;
-            row.File = LevelInfo(level).Prefix + std::to_string(number) + ".tx";
+            row.File = QuestionFileNamePart(level, number);
         }
     }
     for (const banks::TFinding& finding : levelReport.Findings) {

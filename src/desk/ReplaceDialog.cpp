@@ -75,8 +75,7 @@ int32_t TReplaceDialog::Number() const
 void TReplaceDialog::NumberChanged(int number)
 {
     const std::string fileName = QuestionFileName(FFolder, FLevel, number);
-    const QString file = QString::fromStdString(LevelInfo(FLevel).Prefix) + QString::number(number) +
-                         QStringLiteral(".tx");
+    const QString file = QString::fromStdString(QuestionFileNamePart(FLevel, number));
     FThere = TOnNumber();
     FThere.Present = PathKindOf(fileName, lkNoFollow) != pkNone;
     std::string bytes;

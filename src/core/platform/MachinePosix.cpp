@@ -4,11 +4,12 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+#include "core/platform/Files.h"
 
 std::string CurrentComputerName()
 {
@@ -60,17 +61,11 @@ TLocalTime LocalTimeOf(std::time_t moment)
 std::optional<int> ListedSoundCards()
 {
     // The kernel lists each sound card as a numbered line; without any there is only "no
-    // soundcards", and without ALSA no file at all. Read with the system's own calls: the sound
-    // module asks this, and C++'s streams would bring their locale machinery into it.
+    // soundcards", and without ALSA no file at all. Read without C++'s streams: the sound module
+    // asks this, and they would bring their locale machinery into it.
     std::string text;
-    const int file = ::open("/proc/asound/cards", O_RDONLY | O_CLOEXEC);
-    if (file >= 0) {
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = ::read(file, buffer, sizeof buffer)) > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-        ::close(file);
-    }
+    if (ReadWholeFile("/proc/asound/cards", text))
+        return 0;
     int count = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -139,7 +134,6 @@ std::optional<bool> SoundServerInReach()
         user + "/pulse/native",
         user + "/pipewire-0",
         "/run/pulse/native",  // a server for the whole system
-        "/var/run/pulse/native",
     };
     for (const std::string& socket : sockets)
         if (IsSocket(socket)) return true;
