@@ -250,19 +250,6 @@ TEST_F(JournalPlace, WithTheJournalOffNothingIsKeptAnywhere)
 
 namespace {
 
-// Another program holding a file: until the file "<file>.release" appears (at most a minute).
-// "<file>.held" says that it holds it.
-const TChildRole Holder("holds-file-exclusively", [](const std::vector<std::string>& arguments) {
-    const std::string& file = arguments.at(0);
-    TExclusiveHold hold(file);
-    if (!hold.Held())
-        return 2;
-    WriteBytes(file + ".held", "");
-    for (int i = 0; i < 6000 && !fs::exists(PathFromUtf8(file + ".release")); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 0;
-});
-
 bool WaitFor(const std::string& file)
 {
     for (int i = 0; i < 1000; ++i) {

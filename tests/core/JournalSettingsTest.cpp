@@ -129,29 +129,13 @@ TEST_F(AskNameSetting, AUserWhoMayNotWriteTheFolderGetsTheUsualRefusal)
     EXPECT_EQ(ReadBytes(Folder / "prog.ini"), before);
 }
 
-namespace {
-
-// Another program holding a lock file as a student could, until "<file>.release" appears.
-const TChildRole LockHolder("holds-lock-file", [](const std::vector<std::string>& arguments) {
-    const std::string& file = arguments.at(0);
-    TExclusiveHold hold(file);
-    if (!hold.Held())
-        return 2;
-    WriteBytes(file + ".held", "");
-    for (int i = 0; i < 6000 && !fs::exists(PathFromUtf8(file + ".release")); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return 0;
-});
-
-}  // namespace
-
 // Somebody holds prog.ini.lock for good (on Linux its lock, on Windows the file open without
 // sharing): a save waits a bounded time, then says who holds it, where the system can tell, and
 // truthfully that it cannot where it cannot.
 TEST_F(AskNameSetting, ALockHeldTooLongIsNamedNotWaitedForEver)
 {
     const std::string lock = Folder / "prog.ini.lock";
-    TChildProcess holder("holds-lock-file", {lock});
+    TChildProcess holder("holds-file-exclusively", {lock});
     ASSERT_TRUE(holder.Started());
     for (int i = 0; i < 1000 && !fs::exists(PathFromUtf8(lock + ".held")); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
